@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FuzzFiles.h"
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string dir = vexmo::fuzz::ScratchPath("data/");

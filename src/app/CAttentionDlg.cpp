@@ -14,7 +14,7 @@ constexpr Colour kMessageColour = 0xB4B4B4;
 
 CAttentionDlg::CAttentionDlg(const LanguageTable& language, Text caption, Text message,
                              platform::Window* owner)
-    : CFramedDlg("CAttentionDlg", kDesignWidth, kDesignHeight),
+    : ui::CFramedDlg("CAttentionDlg", kDesignWidth, kDesignHeight),
       language_(language),
       caption_(std::move(caption)),
       message_(std::move(message)),
@@ -55,7 +55,7 @@ intptr_t CAttentionDlg::onMessage(const platform::Message& message) {
         destroy();
         return 0;
     }
-    return CFramedDlg::onMessage(message);
+    return ui::CFramedDlg::onMessage(message);
 }
 
 void CAttentionDlg::OnControl(int id, uintptr_t, intptr_t event) {

@@ -2,12 +2,12 @@
 // (OK means yes), or modeless and topmost for the missing-mouse warning at start-up.
 #pragma once
 
-#include "app/CFramedDlg.h"
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
+#include "ui/CFramedDlg.h"
 
 namespace vexmo {
 
-class CAttentionDlg : public CFramedDlg {
+class CAttentionDlg : public ui::CFramedDlg {
 public:
     static constexpr int kDesignWidth = 319;
     static constexpr int kDesignHeight = 102;
@@ -21,8 +21,8 @@ public:
     ~CAttentionDlg() override;
 
     // Modal: kOk for the OK button (or Enter), kCancel for the close button (or Escape).
-    using CFramedDlg::DoModal;
-    int DoModal() { return CFramedDlg::DoModal(owner_); }
+    using ui::CFramedDlg::DoModal;
+    int DoModal() { return ui::CFramedDlg::DoModal(owner_); }
 
     // Modeless: shows the dialog above all other windows and returns at once. OK or close hides
     // it and removes its window soon after; the object stays with whoever created it, who may

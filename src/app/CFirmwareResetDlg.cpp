@@ -5,7 +5,7 @@
 namespace vexmo {
 
 CFirmwareResetDlg::CFirmwareResetDlg(const LanguageTable& language)
-    : CFramedDlg("CFirmwareResetDlg", kDesignWidth, kDesignHeight), language_(language) {}
+    : ui::CFramedDlg("CFirmwareResetDlg", kDesignWidth, kDesignHeight), language_(language) {}
 
 CFirmwareResetDlg::~CFirmwareResetDlg() = default;
 

@@ -1,12 +1,12 @@
 // The confirmation asked before the mouse is reset to its factory settings.
 #pragma once
 
-#include "app/CFramedDlg.h"
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
+#include "ui/CFramedDlg.h"
 
 namespace vexmo {
 
-class CFirmwareResetDlg : public CFramedDlg {
+class CFirmwareResetDlg : public ui::CFramedDlg {
 public:
     static constexpr int kDesignWidth = 429;
     static constexpr int kDesignHeight = 140;

@@ -15,7 +15,7 @@ constexpr int kBarBottom = 78;
 }  // namespace
 
 CProgressBarDlg::CProgressBarDlg(Text caption, Text message)
-    : CFramedDlg("CProgressBarDlg", kDesignWidth, kDesignHeight),
+    : ui::CFramedDlg("CProgressBarDlg", kDesignWidth, kDesignHeight),
       caption_(std::move(caption)),
       message_(std::move(message)) {}
 

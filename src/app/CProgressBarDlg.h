@@ -2,11 +2,11 @@
 // a second, after which the window closes itself with OK. Its caller waits in the modal run.
 #pragma once
 
-#include "app/CFramedDlg.h"
+#include "ui/CFramedDlg.h"
 
 namespace vexmo {
 
-class CProgressBarDlg : public CFramedDlg {
+class CProgressBarDlg : public ui::CFramedDlg {
 public:
     static constexpr int kDesignWidth = 429;
     static constexpr int kDesignHeight = 140;

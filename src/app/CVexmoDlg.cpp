@@ -9,13 +9,13 @@
 #include "app/CFirmwareResetDlg.h"
 #include "app/CProgressBarDlg.h"
 #include "app/LanguageFiles.h"
-#include "app/OpenDialogList.h"
 #include "app/OsdPresenter.h"
 #include "macros/MacroLibraryFile.h"
 #include "performance/DpiSectionController.h"
 #include "performance/SensorSettingsController.h"
 #include "platform/Services.h"
 #include "ui/CComboButton.h"
+#include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
 
 namespace vexmo {
@@ -78,8 +78,8 @@ CVexmoDlg::CVexmoDlg(AppOptions options, hid::HidBackend& backend)
     model_.dataDirectory = options_.dataDirectory;
     session_ = std::make_unique<DeviceSession>(model_, library_, backend, *clock_, *this);
     osd_ = std::make_unique<OsdPresenter>(*this);
-    dpiSection_ = std::make_unique<DpiSectionController>(*this);
-    sensorSettings_ = std::make_unique<SensorSettingsController>(*this);
+    dpiSection_ = std::make_unique<DpiSectionController>(*this, display_);
+    sensorSettings_ = std::make_unique<SensorSettingsController>(*this, display_);
 }
 
 CVexmoDlg::~CVexmoDlg() = default;
@@ -119,7 +119,7 @@ bool CVexmoDlg::OnInitDialog() {
     setGeometry(QRect(area.left() + x, area.top() + y, width, height));
     show(true);
 
-    OpenDialogs().Clear();
+    ui::OpenDialogs().Clear();
     savePending_ = false;
     services.tray().add(*this, msg::kTrayNotify, kTrayIconId, ui::ApplicationIcon(), kTitle);
     refreshDisplay();
@@ -242,7 +242,7 @@ void CVexmoDlg::OnDeviceChange(const platform::Message& message) {
                                                                                  : Notice::Removal);
     if (result == DeviceSession::NoticeResult::LastRemoved) {
         hide();
-        OpenDialogs().CloseAll();
+        ui::OpenDialogs().CloseAll();
         EndDialog(1);
     }
 }
@@ -300,7 +300,7 @@ void CVexmoDlg::ShowWindowFromTray() {
 }
 
 void CVexmoDlg::ExitProgram() {
-    OpenDialogs().CloseAll();
+    ui::OpenDialogs().CloseAll();
     EndDialog(1);
 }
 

@@ -12,6 +12,7 @@
 #include "device/DeviceSession.h"
 #include "macros/MacroLibrary.h"
 #include "settings/ConfigModel.h"
+#include "settings/MainWindowLink.h"
 #include "ui/CDlgBase.h"
 
 namespace vexmo {
@@ -51,7 +52,7 @@ struct AppOptions {
     std::string locale;         // chooses the language installed on a first start
 };
 
-class CVexmoDlg : public ui::CDlgBase, public DeviceHost {
+class CVexmoDlg : public ui::CDlgBase, public DeviceHost, public MainWindowLink {
 public:
     static constexpr uint32_t kTrayIconId = 128;
     static constexpr const char16_t* kTitle = u"Tessik TK-508 Gaming mouse";
@@ -66,13 +67,13 @@ public:
     void Shutdown();
 
     // State, for the settings handlers and for tests.
-    ConfigModel& model() { return model_; }
-    MacroLibrary& library() { return library_; }
+    ConfigModel& model() override { return model_; }
+    MacroLibrary& library() override { return library_; }
+    platform::Window& window() override { return *this; }
     DeviceSession& session() { return *session_; }
     MainDisplay& display() { return display_; }
     bool savePending() const { return savePending_; }
-    // Redraws the affected parts after a settings change and schedules their upload.
-    void SettingsChanged(unsigned uploadGroups);
+    void SettingsChanged(unsigned uploadGroups) override;
 
     // DeviceHost
     void postDeviceChange(uint8_t pollingCode, uint8_t levelByte) override;

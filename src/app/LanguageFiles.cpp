@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/LanguageTable.h"
-#include "ui/CStdioFileEx.h"
+#include "base/CStdioFileEx.h"
+#include "base/LanguageTable.h"
 
 namespace vexmo {
 

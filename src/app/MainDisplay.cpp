@@ -1,6 +1,6 @@
 #include "app/MainDisplay.h"
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "device/DeviceSession.h"
 #include "performance/DpiStepTable.h"
 #include "settings/ConfigModel.h"

@@ -7,7 +7,8 @@
 #include <array>
 
 #include "app/SectionLayout.h"
-#include "performance/SensorPageHolders.h"
+#include "performance/PerformancePage.h"
+#include "settings/MainWindowIds.h"
 #include "ui/SkinImage.h"
 
 namespace vexmo {
@@ -29,37 +30,7 @@ class CPowerManageButton;
 class CStaticText;
 }  // namespace ui
 
-// Control identifiers of the main window.
-namespace id {
-constexpr int kClose = 2001;
-constexpr int kMinimise = 2002;
-constexpr int kFirstButtonSlot = 2013;  // to 2018: mouse buttons 1 to 6
-constexpr int kMacroManager = 2062;
-constexpr int kRestore = 2045;
-constexpr int kHeaderDpi = 3001;
-constexpr int kHeaderSystem = 3003;
-constexpr int kHeaderPolling = 3004;
-constexpr int kHeaderSensor = 3011;
-constexpr int kFirstDpiSwitch = 3260;     // to 3267
-constexpr int kFirstDpiColour = 3270;     // to 3277
-constexpr int kFirstDpiLabel = 3290;      // to 3297
-constexpr int kFirstDpiValue = 3300;      // to 3307
-constexpr int kFirstPollingRadio = 3030;  // to 3033: 125, 250, 500, 1000 Hz
-constexpr int kFirstPollingLabel = 3142;  // to 3145
-constexpr int kMouseSettings = 3330;
-constexpr int kBatteryText = 3405;
-constexpr int kSleepTime = 3500;
-constexpr int kSleepTimeText = 3407;
-constexpr int kMoveLighting = 3501;
-constexpr int kProfileMenu = 3502;
-constexpr int kLink = 3503;
-constexpr int kMotionWakeup = 3504;
-constexpr int kLiftNear = 3510;
-constexpr int kLiftFar = 3511;
-constexpr int kButtonSlotNotice = 1028;
-}  // namespace id
-
-class MainDisplay {
+class MainDisplay : public PerformancePage {
 public:
     static constexpr int kDpiLevelsShown = 6;
     static constexpr int kDpiLevels = 8;
@@ -88,29 +59,29 @@ public:
     // Everything from the current profile (and the window's working DPI position).
     void Refresh(ConfigModel& model, const LanguageTable& language);
     // The DPI section from the profile and the working position.
-    void RefreshDpi(const ConfigModel& model);
+    void RefreshDpi(const ConfigModel& model) override;
     // The battery indicator and its text; advances the charging animation.
     void ShowBattery(const DeviceStatus& status);
 
     // State the settings handlers read and write.
-    int workingDpiPosition() const { return workingDpiPosition_; }
-    void setWorkingDpiPosition(int p) { workingDpiPosition_ = p; }
-    SensorPageHolders& holders() { return holders_; }
+    int workingDpiPosition() const override { return workingDpiPosition_; }
+    void setWorkingDpiPosition(int p) override { workingDpiPosition_ = p; }
+    SensorPageHolders& holders() override { return holders_; }
     const SectionLayout& sections() const { return sections_; }
 
     ui::CComboButton* buttonSlot(int button) const { return buttonSlots_[button]; }
-    ui::CCheckButton* dpiSwitch(int level) const { return dpiSwitches_[level]; }
-    ui::CColorSelectButton* dpiColour(int level) const { return dpiColours_[level]; }
+    ui::CCheckButton* dpiSwitch(int level) const override { return dpiSwitches_[level]; }
+    ui::CColorSelectButton* dpiColour(int level) const override { return dpiColours_[level]; }
     ui::CDPIRadioButton* dpiLabel(int level) const { return dpiLabels_[level]; }
     ui::CDPIValueShowControl* dpiValue(int level) const { return dpiValues_[level]; }
-    ui::CPowerManageButton* sleepTime() const { return sleepTime_; }
-    ui::CCheckButton* moveLighting() const { return moveLighting_; }
-    ui::CCheckButton* motionWakeup() const { return motionWakeup_; }
+    ui::CPowerManageButton* sleepTime() const override { return sleepTime_; }
+    ui::CCheckButton* moveLighting() const override { return moveLighting_; }
+    ui::CCheckButton* motionWakeup() const override { return motionWakeup_; }
     // Bit k: switch k is on (switches 6 and 7 are never shown but keep their state).
-    uint8_t dpiSwitchMask() const;
+    uint8_t dpiSwitchMask() const override;
     // The polling index of the selected rate radio (3 for none).
-    int selectedPollingIndex() const;
-    bool liftNearSelected() const;
+    int selectedPollingIndex() const override;
+    bool liftNearSelected() const override;
 
 private:
     struct SectionControl {

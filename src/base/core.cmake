@@ -1,1 +1,4 @@
-target_sources(vexmo_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Text.cpp)
+target_sources(vexmo_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CStdioFileEx.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LanguageTable.cpp)

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 
 namespace vexmo {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "ui/CStdioFileEx.h"
+#include "base/CStdioFileEx.h"
 
 namespace vexmo {
 

@@ -1,6 +1,6 @@
 #include "performance/CColorPaletteDlg.h"
 
-#include "app/OpenDialogList.h"
+#include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
 
@@ -16,24 +16,24 @@ bool ValidLevel(int level) {
 }  // namespace
 
 CColorPaletteDlg::CColorPaletteDlg(const LanguageTable& language, ProfileRecord& profile, int level)
-    : CFramedDlg("CColorPaletteDlg", kDesignWidth, kDesignHeight),
+    : ui::CFramedDlg("CColorPaletteDlg", kDesignWidth, kDesignHeight),
       language_(language),
       profile_(profile),
       level_(level),
       working_(ValidLevel(level) ? profile.dpiLevelIndication[level] : 0) {}
 
 CColorPaletteDlg::~CColorPaletteDlg() {
-    OpenDialogs().Unregister(this);
+    ui::OpenDialogs().Unregister(this);
 }
 
 bool CColorPaletteDlg::OnInitDialog() {
-    OpenDialogs().Register(this);
-    return CFramedDlg::OnInitDialog();
+    ui::OpenDialogs().Register(this);
+    return ui::CFramedDlg::OnInitDialog();
 }
 
 void CColorPaletteDlg::Finish(int result) {
-    OpenDialogs().Unregister(this);
-    CFramedDlg::Finish(result);
+    ui::OpenDialogs().Unregister(this);
+    ui::CFramedDlg::Finish(result);
 }
 
 void CColorPaletteDlg::CreateControls(const Rect&) {
@@ -71,7 +71,7 @@ void CColorPaletteDlg::onMouse(const platform::MouseEvent& event) {
         Pick(event.x, event.y);
         return;
     }
-    CFramedDlg::onMouse(event);
+    ui::CFramedDlg::onMouse(event);
 }
 
 void CColorPaletteDlg::Pick(int x, int y) {

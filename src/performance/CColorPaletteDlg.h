@@ -5,13 +5,13 @@
 #include <QImage>
 #include <array>
 
-#include "app/CFramedDlg.h"
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "settings/ProfileRecord.h"
+#include "ui/CFramedDlg.h"
 
 namespace vexmo {
 
-class CColorPaletteDlg : public CFramedDlg {
+class CColorPaletteDlg : public ui::CFramedDlg {
 public:
     static constexpr int kDesignWidth = 500;
     static constexpr int kDesignHeight = 291;

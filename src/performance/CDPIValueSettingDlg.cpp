@@ -21,7 +21,7 @@ constexpr double kEditFontPoints = 10.0;
 
 CDPIValueSettingDlg::CDPIValueSettingDlg(const LanguageTable& language, const DpiStepTable& steps,
                                          int stepCount, int currentStep)
-    : CFramedDlg("CDPIValueSettingDlg", kDesignWidth, kDesignHeight),
+    : ui::CFramedDlg("CDPIValueSettingDlg", kDesignWidth, kDesignHeight),
       language_(language),
       steps_(steps),
       count_(std::clamp(stepCount, 0, steps.count())),
@@ -103,7 +103,7 @@ bool CDPIValueSettingDlg::filterKey(const platform::KeyEvent& event) {
         }
         return true;
     }
-    return CFramedDlg::filterKey(event);
+    return ui::CFramedDlg::filterKey(event);
 }
 
 void CDPIValueSettingDlg::OnControl(int id, uintptr_t wparam, intptr_t event) {

@@ -4,15 +4,15 @@
 
 #include <memory>
 
-#include "app/CFramedDlg.h"
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "performance/DpiStepTable.h"
 #include "platform/EditField.h"
+#include "ui/CFramedDlg.h"
 #include "ui/CSliderControl.h"
 
 namespace vexmo {
 
-class CDPIValueSettingDlg : public CFramedDlg {
+class CDPIValueSettingDlg : public ui::CFramedDlg {
 public:
     static constexpr int kDesignWidth = 429;
     static constexpr int kDesignHeight = 140;

@@ -1,10 +1,14 @@
 #include "performance/DpiSectionController.h"
 
-#include "app/CVexmoDlg.h"
 #include "device/ConfigUploader.h"
 #include "performance/CColorPaletteDlg.h"
 #include "performance/CDPIValueSettingDlg.h"
+#include "performance/PerformancePage.h"
 #include "performance/StorePageInProfile.h"
+#include "platform/Window.h"
+#include "settings/ConfigModel.h"
+#include "settings/MainWindowIds.h"
+#include "settings/MainWindowLink.h"
 #include "ui/CCheckButton.h"
 #include "ui/CColorSelectButton.h"
 
@@ -32,14 +36,14 @@ void DpiSectionController::OnControl(int controlId, intptr_t event) {
 }
 
 void DpiSectionController::SwitchClicked(int level) {
-    MainDisplay& display = window_.display();
+    PerformancePage& display = page_;
     ConfigModel& model = window_.model();
     ui::CCheckButton* sw = display.dpiSwitch(level);
     const uint8_t before = model.currentProfile().dpiOffOnFlag;
     if (before == (1u << level)) {
         // The last enabled level cannot be switched off.
         sw->SetTicked(true);
-        window_.invalidate(sw->qrect());
+        window_.window().invalidate(sw->qrect());
         return;
     }
     display.setWorkingDpiPosition(
@@ -52,10 +56,10 @@ void DpiSectionController::SwitchClicked(int level) {
 void DpiSectionController::ColourClicked(int level) {
     ConfigModel& model = window_.model();
     CColorPaletteDlg palette(model.language, model.currentProfile(), level);
-    if (palette.DoModal(&window_) != CFramedDlg::kOk) return;
-    ui::CColorSelectButton* swatch = window_.display().dpiColour(level);
+    if (palette.DoModal(&window_.window()) != ui::CFramedDlg::kOk) return;
+    ui::CColorSelectButton* swatch = page_.dpiColour(level);
     swatch->SetColor(model.currentProfile().dpiLevelIndication[level]);
-    window_.invalidate(swatch->qrect());
+    window_.window().invalidate(swatch->qrect());
     window_.SettingsChanged(kUploadPerformance);
 }
 
@@ -63,11 +67,11 @@ void DpiSectionController::ValueClicked(int level) {
     ConfigModel& model = window_.model();
     CDPIValueSettingDlg dialog(model.language, model.dpiSteps, model.dpiSteps.count(),
                                model.currentProfile().xySetting[level]);
-    if (dialog.DoModal(&window_) != CFramedDlg::kOk) return;
+    if (dialog.DoModal(&window_.window()) != ui::CFramedDlg::kOk) return;
     // The modal run kept the timers going: take the profile that is current now.
     model.currentProfile().xySetting[level] = static_cast<uint16_t>(dialog.chosenStep());
-    window_.display().RefreshDpi(model);
-    window_.invalidate();
+    page_.RefreshDpi(model);
+    window_.window().invalidate();
     window_.SettingsChanged(kUploadPerformance);
 }
 

@@ -6,11 +6,13 @@
 
 namespace vexmo {
 
-class CVexmoDlg;
+class MainWindowLink;
+class PerformancePage;
 
 class DpiSectionController {
 public:
-    explicit DpiSectionController(CVexmoDlg& window) : window_(window) {}
+    DpiSectionController(MainWindowLink& window, PerformancePage& page)
+        : window_(window), page_(page) {}
 
     // A notice of a DPI control (switches 3260.., colours 3270.., labels 3290.., values 3300..).
     void OnControl(int controlId, intptr_t event);
@@ -20,7 +22,8 @@ private:
     void ColourClicked(int level);
     void ValueClicked(int level);
 
-    CVexmoDlg& window_;
+    MainWindowLink& window_;
+    PerformancePage& page_;
 };
 
 // The working position after switch `level` changed, given the flags before the click; the same

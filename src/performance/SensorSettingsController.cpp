@@ -1,8 +1,12 @@
 #include "performance/SensorSettingsController.h"
 
-#include "app/CVexmoDlg.h"
 #include "device/ConfigUploader.h"
+#include "performance/PerformancePage.h"
 #include "performance/StorePageInProfile.h"
+#include "platform/Window.h"
+#include "settings/ConfigModel.h"
+#include "settings/MainWindowIds.h"
+#include "settings/MainWindowLink.h"
 #include "ui/CCheckButton.h"
 #include "ui/CPowerManageButton.h"
 
@@ -18,7 +22,7 @@ constexpr const char16_t* kPollingNames[4] = {u"125HZ", u"250HZ", u"500HZ", u"10
 void SensorSettingsController::OnControl(int controlId, intptr_t event) {
     if (event != ui::kClicked) return;
     ConfigModel& model = window_.model();
-    MainDisplay& display = window_.display();
+    PerformancePage& display = page_;
     ProfileRecord& profile = model.currentProfile();
     switch (controlId) {
         case id::kFirstPollingRadio:
@@ -34,7 +38,7 @@ void SensorSettingsController::OnControl(int controlId, intptr_t event) {
         }
         case id::kLiftNear:
         case id::kLiftFar:
-            window_.invalidate();
+            window_.window().invalidate();
             StorePageInProfile(model, display);
             window_.SettingsChanged(kUploadPerformance);
             break;

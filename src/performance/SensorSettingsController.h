@@ -6,17 +6,20 @@
 
 namespace vexmo {
 
-class CVexmoDlg;
+class MainWindowLink;
+class PerformancePage;
 
 class SensorSettingsController {
 public:
-    explicit SensorSettingsController(CVexmoDlg& window) : window_(window) {}
+    SensorSettingsController(MainWindowLink& window, PerformancePage& page)
+        : window_(window), page_(page) {}
 
     // A notice of 3030..3033, 3500, 3501, 3504, 3510 or 3511.
     void OnControl(int controlId, intptr_t event);
 
 private:
-    CVexmoDlg& window_;
+    MainWindowLink& window_;
+    PerformancePage& page_;
 };
 
 }  // namespace vexmo

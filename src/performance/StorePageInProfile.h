@@ -5,8 +5,8 @@
 namespace vexmo {
 
 struct ConfigModel;
-class MainDisplay;
+class PerformancePage;
 
-void StorePageInProfile(ConfigModel& model, MainDisplay& display);
+void StorePageInProfile(ConfigModel& model, PerformancePage& page);
 
 }  // namespace vexmo

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "performance/DpiStepTable.h"
 #include "settings/ProfileRecord.h"
 #include "settings/SettingsStore.h"

@@ -1,7 +1,7 @@
 #include "settings/ProfileFile.h"
 
+#include "base/CStdioFileEx.h"
 #include "settings/ConfigModel.h"
-#include "ui/CStdioFileEx.h"
 
 namespace vexmo {
 

@@ -1,6 +1,6 @@
 #include "settings/SettingsStore.h"
 
-#include "ui/CStdioFileEx.h"
+#include "base/CStdioFileEx.h"
 
 namespace vexmo {
 

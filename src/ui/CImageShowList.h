@@ -1,10 +1,9 @@
 // The actions of one macro as a list (always identifier 2020): one row per action with a time,
-// up or down icon and its text, the selected row filled in the accent colour.
+// up or down icon and its text, the selected row filled in the accent colour. Its owner describes
+// the rows.
 #pragma once
 
-#include <functional>
-
-#include "macros/MacroRecord.h"
+#include "ui/ActionRowsView.h"
 #include "ui/CControlBase.h"
 #include "ui/SkinImage.h"
 
@@ -13,16 +12,13 @@ namespace vexmo::ui {
 class CImageShowList : public CControlBase {
 public:
     static constexpr int kId = 2020;
-    // The key-name table (virtual-key code -> name).
-    using KeyNameFn = std::function<Text(uint8_t)>;
-
-    CImageShowList(platform::Window* parent, const Rect& rect, KeyNameFn keyName, bool visible,
-                   bool shown, bool disabled);
+    CImageShowList(platform::Window* parent, const Rect& rect, bool visible, bool shown,
+                   bool disabled);
 
     void LoadIcons(const std::string& time, const std::string& up, const std::string& down);
-    // Shows a macro (null for none); the list does not own it.
-    void SetMacro(const MacroRecord* macro) { macro_ = macro; }
-    const MacroRecord* macro() const { return macro_; }
+    // The rows to show (null for none); the list does not own them.
+    void SetRows(const ActionRowsView* rows) { rows_ = rows; }
+    const ActionRowsView* rows() const { return rows_; }
     int selected() const { return selected_; }
     void SetSelected(int row) { selected_ = row; }
     int firstVisible() const { return first_; }
@@ -30,8 +26,6 @@ public:
     int VisibleRows() const;
     int RowCount() const;
     void EnsureSelectedVisible();
-    // The text of an action as the list shows it.
-    Text ActionText(const MacroAction& action) const;
 
     void Draw(QPainter& painter, const QRect& area) override;
     bool OnMouseMove(unsigned flags, int x, int y) override { return TrackHover(flags, x, y); }
@@ -41,8 +35,7 @@ public:
     void ReleaseImages() override;
 
 private:
-    KeyNameFn keyName_;
-    const MacroRecord* macro_ = nullptr;
+    const ActionRowsView* rows_ = nullptr;
     SkinImage time_;
     SkinImage up_;
     SkinImage down_;

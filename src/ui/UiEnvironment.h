@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 
 namespace vexmo::ui {
 

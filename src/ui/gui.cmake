@@ -8,9 +8,11 @@ target_sources(vexmo_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CDPIValueShowControl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CDlgBase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CEditShowList.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CFramedDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CImageButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CImageShowList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CLinkButton.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OpenDialogList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CPowerManageButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CRadioButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CSliderControl.cpp

@@ -10,12 +10,12 @@
 #include <thread>
 
 #include "app/CVexmoDlg.h"
-#include "app/OpenDialogList.h"
 #include "common/MouseLog.h"
 #include "device/hid/VirtualMouse.h"
 #include "platform/QtTestApp.h"
 #include "platform/test/TestServices.h"
 #include "settings/TestFiles.h"
+#include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
 
 namespace vexmo::test {
@@ -34,7 +34,7 @@ protected:
         ui::UiEnvironment env;
         env.appDirectory = std::string(VEXMO_BINARY_DIR) + "/";
         ui::SetEnv(env);
-        OpenDialogs().Clear();
+        ui::OpenDialogs().Clear();
         services.setWorkArea(QRect(0, 0, 1920, 1040));
     }
     void TearDown() override {

@@ -134,13 +134,13 @@ TEST_F(ProgramFixture, UnpluggingTheLastProductClosesDialogsAndEndsTheProgram) {
     services.onModal("CVexmoDlg", [&](TestWindow& w) { w.clickDesign(874 + 13, 240 + 6); });
     services.onModal("CColorPaletteDlg", [&](TestWindow&) {
         paletteOpened = true;
-        EXPECT_EQ(OpenDialogs().size(), 1u);
+        EXPECT_EQ(ui::OpenDialogs().size(), 1u);
         mouse.unplug(0x5B2E);
         mouse.unplug(0x5B2F);
     });
     EXPECT_EQ(window->Run(), 0);
     EXPECT_TRUE(paletteOpened);
-    EXPECT_EQ(OpenDialogs().size(), 0u);
+    EXPECT_EQ(ui::OpenDialogs().size(), 0u);
     EXPECT_FALSE(services.testTray().shown());
     window.reset();
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "buttons/ButtonCatalogue.h"
 
 namespace vexmo {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 
 namespace vexmo {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "device/ProfilePayloads.h"
 #include "performance/DpiStepTable.h"
 

@@ -119,20 +119,20 @@ TEST_F(ColorPalette, CloseStoresNothingAndEscapeIsIgnored) {
 
 TEST_F(ColorPalette, IsListedAsAnOpenDialogWhileItRuns) {
     const int result = Run(3, [&](TestWindow& w, CColorPaletteDlg& d) {
-        ASSERT_EQ(OpenDialogs().size(), 1u);
-        EXPECT_EQ(OpenDialogs().at(0), &d);
+        ASSERT_EQ(ui::OpenDialogs().size(), 1u);
+        EXPECT_EQ(ui::OpenDialogs().at(0), &d);
         w.click(100, 120);
-        OpenDialogs().CloseAll();  // the program ends
-        EXPECT_EQ(OpenDialogs().size(), 0u);
+        ui::OpenDialogs().CloseAll();  // the program ends
+        EXPECT_EQ(ui::OpenDialogs().size(), 0u);
     });
     EXPECT_EQ(result, CColorPaletteDlg::kCancel);
     EXPECT_EQ(profile.dpiLevelIndication[3], kStart);
     // Ended by its own buttons it leaves the list as well.
     Run(3, [&](TestWindow& w, CColorPaletteDlg&) {
-        EXPECT_EQ(OpenDialogs().size(), 1u);
+        EXPECT_EQ(ui::OpenDialogs().size(), 1u);
         w.clickDesign(420, 244);
     });
-    EXPECT_EQ(OpenDialogs().size(), 0u);
+    EXPECT_EQ(ui::OpenDialogs().size(), 0u);
 }
 
 TEST_F(ColorPalette, ALevelOutsideTheProfileStoresNothing) {

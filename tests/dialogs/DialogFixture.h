@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/LanguageTable.h"
-#include "app/OpenDialogList.h"
+#include "base/LanguageTable.h"
 #include "platform/QtTestApp.h"
 #include "platform/test/TestServices.h"
+#include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
 
 namespace vexmo::testing {
@@ -26,9 +26,9 @@ protected:
         language.set(5, u"Cancel");
         language.set(140, u"Restore the factory settings?");
         language.set(273, u"DPI Value");
-        OpenDialogs().Clear();
+        ui::OpenDialogs().Clear();
     }
-    void TearDown() override { OpenDialogs().Clear(); }
+    void TearDown() override { ui::OpenDialogs().Clear(); }
 
     void SetScale(double scale, const Text& face = u"Tahoma") {
         ui::UiEnvironment env;

@@ -1,4 +1,4 @@
-#include "ui/CStdioFileEx.h"
+#include "base/CStdioFileEx.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

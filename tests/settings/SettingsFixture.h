@@ -8,7 +8,7 @@
 #include <string>
 
 #include "TestFiles.h"
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "settings/ConfigModel.h"
 
 namespace vexmo::test {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "UiFixture.h"
+#include "macros/MacroActionRows.h"
 #include "ui/CBattery.h"
 #include "ui/CDPIValueShowControl.h"
 #include "ui/CEditShowList.h"
@@ -269,20 +270,19 @@ TEST_F(Indicators, ActionListTextsAndAPressBelowTheLastRowChangesNothing) {
     macro.InsertAction(4, MacroAction{0xE7, 0, 0, 0x80});
     macro.InsertAction(5, MacroAction{0xE7, 0, 0, 2});
     macro.InsertAction(6, MacroAction{0x01, 0, 1, 0});
+    MacroActionRows rows([](uint8_t code) { return code == 0x41 ? Text(u"A") : Text(u"?"); });
+    rows.SetMacro(&macro);
     CImageShowList* list = nullptr;
     Open(400, 400, [&](RecordingDialog& d, const Rect&) {
-        list =
-            d.AddControl(0, std::make_unique<CImageShowList>(
-                                &d, Rect{190, 54, 333, 323},
-                                [](uint8_t code) { return code == 0x41 ? Text(u"A") : Text(u"?"); },
-                                true, true, false));
+        list = d.AddControl(
+            0, std::make_unique<CImageShowList>(&d, Rect{190, 54, 333, 323}, true, true, false));
     });
-    list->SetMacro(&macro);
+    list->SetRows(&rows);
     const Text expected[] = {u"A",           u"5000ms",       u"Move Left 5",
                              u"Move Down 3", u"Wheel Up 128", u"Wheel Down 2",
                              u"256ms"};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(list->ActionText(macro.actions[i]), expected[i]) << i;
+        EXPECT_EQ(rows.RowAt(i).text, expected[i]) << i;
     host().click(200, 54 + 25);
     EXPECT_EQ(list->selected(), 1);
     host().click(200, 54 + 7 * 20 + 5);  // below the seventh row

@@ -16,6 +16,7 @@
 #include "base/Clock.h"
 #include "buttons/KeyTables.h"
 #include "device/hid/VirtualMouse.h"
+#include "macros/MacroActionRows.h"
 #include "platform/test/TestServices.h"
 #include "ui/CBattery.h"
 #include "ui/CCheckButton.h"
@@ -346,12 +347,12 @@ void BuildLists(Sheet& s, GalleryTree& tree, MacroRecord& macro) {
     macro.InsertAction(11, MacroAction{0xE7, 0, 0, 2});
     for (int i = 12; i < 20; ++i)
         macro.InsertAction(i, MacroAction::key(static_cast<uint8_t>(0x70 + i - 12), i % 2 == 1));
-    auto* actions =
-        s.AddControl(0, std::make_unique<CImageShowList>(
-                            &s, D(200, 30, 143, 269), [](uint8_t code) { return KeyName(code); },
-                            true, true, false));
+    static MacroActionRows rows([](uint8_t code) { return KeyName(code); });
+    rows.SetMacro(&macro);
+    auto* actions = s.AddControl(
+        0, std::make_unique<CImageShowList>(&s, D(200, 30, 143, 269), true, true, false));
     actions->LoadIcons("skins/macro_time.png", "skins/macro_up.png", "skins/macro_down.png");
-    actions->SetMacro(&macro);
+    actions->SetRows(&rows);
     actions->SetSelected(2);
     auto* actionBar = s.AddControl(
         0, std::make_unique<CVScrollBar>(&s, 2022, D(344, 29, 18, 271), u"", true, true, false));

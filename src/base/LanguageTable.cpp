@@ -1,6 +1,6 @@
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 
-#include "ui/CStdioFileEx.h"
+#include "base/CStdioFileEx.h"
 
 namespace vexmo {
 

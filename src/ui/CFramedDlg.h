@@ -13,9 +13,9 @@
 #include "ui/CStaticText.h"
 #include "ui/SkinImage.h"
 
-namespace vexmo {
+namespace vexmo::ui {
 
-class CFramedDlg : public ui::CDlgBase {
+class CFramedDlg : public CDlgBase {
 public:
     static constexpr int kOk = 1;
     static constexpr int kCancel = 2;  // also what a close request of the window manager gives
@@ -31,15 +31,15 @@ protected:
     // A design rectangle given by its edges, times UiScale, each coordinate truncated.
     static Rect Design(int left, int top, int right, int bottom);
 
-    void SetFrame(ui::SkinImage frame) { frame_ = std::move(frame); }
+    void SetFrame(SkinImage frame) { frame_ = std::move(frame); }
 
     // The close button (2004, exit skins): ends the dialog with kCancel.
-    ui::CImageButton* AddCloseButton(const Rect& rect);
+    CImageButton* AddCloseButton(const Rect& rect);
     // A push button on the "button2" skins with a caption.
-    ui::CImageButton* AddTextButton(int id, const Rect& rect, const Text& caption);
+    CImageButton* AddTextButton(int id, const Rect& rect, const Text& caption);
     // A static text; fontHeight 0 keeps the interface font, face empty means the interface face.
-    ui::CStaticText* AddText(int id, const Rect& rect, const Text& label, Colour colour,
-                             unsigned format, int fontHeight = 0, const Text& face = {});
+    CStaticText* AddText(int id, const Rect& rect, const Text& label, Colour colour,
+                         unsigned format, int fontHeight = 0, const Text& face = {});
 
     // Base colour, the frame over the whole client area, DrawContent, then the controls.
     void DrawBackground(QPainter& painter, const QRect& client) override;
@@ -65,7 +65,7 @@ protected:
 private:
     void DrawFrame(QPainter& painter, const QRect& client) const;
 
-    ui::SkinImage frame_;
+    SkinImage frame_;
 };
 
-}  // namespace vexmo
+}  // namespace vexmo::ui

@@ -10,7 +10,7 @@ namespace vexmo::platform {
 class Window;
 }
 
-namespace vexmo {
+namespace vexmo::ui {
 
 class OpenDialogList {
 public:
@@ -34,4 +34,4 @@ private:
 // The program's list.
 OpenDialogList& OpenDialogs();
 
-}  // namespace vexmo
+}  // namespace vexmo::ui

@@ -33,8 +33,4 @@ private:
     UiFont font_{};
 };
 
-// Installs config/Lan_EN.txt, config/Lan.txt (UTF-16LE) and config/LanSetting.ini below
-// dataDirectory when they are missing; never overwrites. English unless locale starts with "zh".
-void InstallLanguageFiles(const std::string& dataDirectory, const std::string& locale);
-
 }  // namespace vexmo

@@ -1,10 +1,10 @@
-#include "app/OpenDialogList.h"
+#include "ui/OpenDialogList.h"
 
 #include <algorithm>
 
 #include "platform/Window.h"
 
-namespace vexmo {
+namespace vexmo::ui {
 
 void OpenDialogList::Register(platform::Window* dialog) {
     if (!dialog || std::find(slots_.begin(), slots_.end(), dialog) != slots_.end()) return;
@@ -39,4 +39,4 @@ OpenDialogList& OpenDialogs() {
     return list;
 }
 
-}  // namespace vexmo
+}  // namespace vexmo::ui

@@ -1,9 +1,9 @@
-#include "app/CFramedDlg.h"
+#include "ui/CFramedDlg.h"
 
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
 
-namespace vexmo {
+namespace vexmo::ui {
 
 namespace {
 constexpr int kVkReturn = 0x0D;
@@ -19,24 +19,24 @@ Rect CFramedDlg::Design(int left, int top, int right, int bottom) {
     return Rect::fromDesignEdges(left, top, right, bottom, ui::Env().uiScale);
 }
 
-ui::CImageButton* CFramedDlg::AddCloseButton(const Rect& rect) {
+CImageButton* CFramedDlg::AddCloseButton(const Rect& rect) {
     auto* button = AddControl(
-        0, std::make_unique<ui::CImageButton>(this, kCloseId, rect, Text(), true, true, false));
+        0, std::make_unique<CImageButton>(this, kCloseId, rect, Text(), true, true, false));
     button->LoadImages("skins/exit_nr.png", "skins/exit_ov.png");
     return button;
 }
 
-ui::CImageButton* CFramedDlg::AddTextButton(int id, const Rect& rect, const Text& caption) {
-    auto* button = AddControl(
-        0, std::make_unique<ui::CImageButton>(this, id, rect, caption, true, true, false));
+CImageButton* CFramedDlg::AddTextButton(int id, const Rect& rect, const Text& caption) {
+    auto* button =
+        AddControl(0, std::make_unique<CImageButton>(this, id, rect, caption, true, true, false));
     button->LoadImages("skins/button2_nr.png", "skins/button2_ov.png");
     return button;
 }
 
-ui::CStaticText* CFramedDlg::AddText(int id, const Rect& rect, const Text& label, Colour colour,
-                                     unsigned format, int fontHeight, const Text& face) {
+CStaticText* CFramedDlg::AddText(int id, const Rect& rect, const Text& label, Colour colour,
+                                 unsigned format, int fontHeight, const Text& face) {
     auto* text = AddControl(
-        0, std::make_unique<ui::CStaticText>(this, id, rect, label, true, true, colour, format));
+        0, std::make_unique<CStaticText>(this, id, rect, label, true, true, colour, format));
     if (fontHeight > 0) text->SetFont(fontHeight, face.empty() ? ui::Env().uiFont.face : face);
     return text;
 }
@@ -81,4 +81,4 @@ intptr_t CFramedDlg::onMessage(const platform::Message& message) {
     return 0;
 }
 
-}  // namespace vexmo
+}  // namespace vexmo::ui

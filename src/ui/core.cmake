@@ -1,1 +1,0 @@
-target_sources(vexmo_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CStdioFileEx.cpp)

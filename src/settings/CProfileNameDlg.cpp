@@ -4,6 +4,7 @@
 
 #include "platform/Services.h"
 #include "settings/ProfileName.h"
+#include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
 
@@ -22,7 +23,19 @@ CProfileNameDlg::CProfileNameDlg(std::string className, const LanguageTable& lan
       labelText_(labelText),
       initialName_(std::move(initialName)) {}
 
-CProfileNameDlg::~CProfileNameDlg() = default;
+CProfileNameDlg::~CProfileNameDlg() {
+    ui::OpenDialogs().Unregister(this);
+}
+
+bool CProfileNameDlg::OnInitDialog() {
+    ui::OpenDialogs().Register(this);
+    return ui::CFramedDlg::OnInitDialog();
+}
+
+void CProfileNameDlg::Finish(int result) {
+    ui::OpenDialogs().Unregister(this);
+    ui::CFramedDlg::Finish(result);
+}
 
 void CProfileNameDlg::CreateControls(const Rect&) {
     SetFrame(ui::LoadSkinBitmap("skins/Frame_common.bmp"));

@@ -1,6 +1,8 @@
 // Base of the two profile name dialogs (add and rename): a label, a centred edit box with the
 // focus and OK / Cancel. OK (or Enter) with an empty name warns and stays open; otherwise the
-// subclass applies the name and the dialog ends with kOk. Escape does nothing.
+// subclass applies the name and the dialog ends with kOk. Escape does nothing. While open it is
+// in the list of dialogs that close (as cancelled) when the program ends, so an exit or SIGTERM
+// never waits on it.
 #pragma once
 
 #include <memory>
@@ -29,6 +31,7 @@ public:
     const Text& chosenName() const { return chosen_; }
 
     void CreateControls(const Rect& client) override;
+    bool OnInitDialog() override;
 
 protected:
     CProfileNameDlg(std::string className, const LanguageTable& language, ProfileMenuHost& host,
@@ -38,6 +41,7 @@ protected:
     virtual void Apply(const Text& name) = 0;
 
     void OnEnter() override { Accept(); }
+    void Finish(int result) override;
     void OnControl(int id, uintptr_t wparam, intptr_t event) override;
 
     const LanguageTable& language_;

@@ -330,6 +330,18 @@ TEST_F(ProfileMenu, RenameRefusesAnEmptyNameAndSavesAnyOtherAtOnce) {
     EXPECT_TRUE(sets().empty());
 }
 
+TEST_F(ProfileMenu, EndingTheProgramClosesAnOpenNameDialogAsCancelled) {
+    services.onModal("CEditProfileDlg", [this](TestWindow& w) {
+        w.typeText(u" changed");
+        services.testTray().answerMenu(static_cast<int>(msg::kExit));
+        services.testTray().sendEvent(platform::Tray::kRightButtonUp);
+    });
+    operate(3, kRenameRow);  // returns: the dialog did not wait for the user
+    EXPECT_EQ(services.modalsRun(), std::vector<std::string>{"CEditProfileDlg"});
+    EXPECT_EQ(name(1), u"Profile 2");
+    EXPECT_EQ(ui::OpenDialogs().size(), 0u);
+}
+
 TEST_F(ProfileMenu, ExportWritesOnlyTheChosenFileAndSaysWhenItCannot) {
     window->model().profiles[2].setValue(kProfileName, u"Aim/Sniper");
     const std::string before[] = {slotFile(0), slotFile(1), slotFile(2), config()};

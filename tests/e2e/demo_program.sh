@@ -129,7 +129,7 @@ xdotool windowfocus --sync "$dialog" 2>/dev/null
 xdotool type --delay 50 "Racing 2"
 xdotool key Return
 wait_for 20 file_has "$config" "ProfileShowCount=4" || fail "the added profile was not listed"
-file_has "${profile%0.psf}3.psf" "ProfileName=Racing 2" || fail "the added profile's name was not saved"
+wait_for 20 file_has "${profile%0.psf}3.psf" "ProfileName=Racing 2" || fail "the added profile's name was not saved"
 lines_before=$(wc -l <"$VEXMO_HID_TRACE")
 open_menu
 xdotool mousemove --window "$window" 136 632 click 1  # the fourth listed profile

@@ -70,6 +70,14 @@ int Run(const QString& out) {
             CAttentionDlg attention(language, language.text(150), language.text(155), nullptr);
             attention.ShowModeless();
             shot("attention", attention);
+            for (const auto& [name, text] :
+                 {std::pair{"attention_import", 410}, std::pair{"attention_export", 411},
+                  std::pair{"attention_five_profiles", 145}}) {
+                CAttentionDlg profileWarning(language, language.text(150), language.text(text),
+                                             nullptr);
+                profileWarning.ShowModeless();
+                shot(name, profileWarning);
+            }
 
             CProgressBarDlg progress(u"", language.text(146));
             progress.Create(nullptr);

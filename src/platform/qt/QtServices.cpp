@@ -215,6 +215,15 @@ std::optional<std::string> QtServices::runFileDialog(const FileDialogRequest& re
     // Qt's own dialog, not the desktop portal's: the same everywhere, under Xvfb too.
     QFileDialog dialog(QApplication::activeWindow(), QString::fromStdU16String(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // Qt's own scaling is off (the program scales itself): scale the dialog's text and size.
+    const double scale = uiScale();
+    if (scale > 1.0) {
+        QFont font = dialog.font();
+        if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * scale);
+        if (font.pixelSize() > 0) font.setPixelSize(static_cast<int>(font.pixelSize() * scale));
+        dialog.setFont(font);
+        dialog.resize(static_cast<int>(760 * scale), static_cast<int>(440 * scale));
+    }
     dialog.setNameFilter(FilterString(request));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -191,10 +191,12 @@ TEST_F(ProfileMenu, TheSubmenuKeepsTheMenuOpenAndClosesBothWhenLeft) {
 }
 
 TEST_F(ProfileMenu, SwitchingUploadsOnlyTheDifferencesAndSavesTheCurrentSlotLater) {
-    // Slot 1 differs from slot 0 in its rate and its first two buttons (swapped, left-handed).
+    // Slot 1 differs from slot 0 in its rate, its first two buttons (swapped, left-handed) and
+    // its sleep time, which must reach the mouse too.
     ProfileRecord& slot1 = window->model().profiles[1];
     std::swap(slot1.buttons[0].code, slot1.buttons[1].code);
     slot1.pollingRateValue = {2, 0, 0};
+    slot1.setPowerDownTime(9);
     openMenu();
     const int64_t clicked = services.nowMs();
     clickRow(3);
@@ -202,11 +204,12 @@ TEST_F(ProfileMenu, SwitchingUploadsOnlyTheDifferencesAndSavesTheCurrentSlotLate
     EXPECT_EQ(window->model().currentSlot(), 1);
     EXPECT_EQ(window->display().selectedPollingIndex(), 2);
     services.advance(1000);
-    ASSERT_EQ(sentCommands(), (std::vector<uint8_t>{0x04, 0x04, 0x07}));
+    ASSERT_EQ(sentCommands(), (std::vector<uint8_t>{0x04, 0x04, 0x07, 0x0B}));
     EXPECT_LE(sets()[0].timeMs - clicked, 20);
     EXPECT_EQ(sets()[0].bytes[7], 0);  // the first button
     EXPECT_EQ(sets()[1].bytes[7], 1);
     EXPECT_EQ(mouse.config().pollingCode, 2);
+    EXPECT_EQ(sets()[3].bytes[7], 9);
     EXPECT_TRUE(configHas("CurrentProfile=0"));
     services.advance(8000);
     EXPECT_TRUE(configHas("CurrentProfile=0"));

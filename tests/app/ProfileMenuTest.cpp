@@ -188,6 +188,13 @@ TEST_F(ProfileMenu, TheSubmenuKeepsTheMenuOpenAndClosesBothWhenLeft) {
     services.processPosted();
     EXPECT_EQ(submenu(), nullptr);
     EXPECT_EQ(menu(), nullptr);
+
+    // Low on the screen the submenu rises to stay above its bottom (1040 here).
+    window->move(QPoint(396, 500));
+    openMenu();
+    rightClickRow(4);
+    ASSERT_NE(submenu(), nullptr);
+    EXPECT_EQ(submenu()->geometry().topLeft(), QPoint(396 + 36 + 225, 1040 - 74));
 }
 
 TEST_F(ProfileMenu, SwitchingUploadsOnlyTheDifferencesAndSavesTheCurrentSlotLater) {

@@ -74,11 +74,16 @@ void ProfileMenuController::OnMessage(const platform::Message& message) {
 
 void ProfileMenuController::OnButton(intptr_t event) {
     // The click that closes an open menu (its loss of activation) must not open it again: the
-    // pointer's last movement over the button tells whether the menu was open.
+    // pointer's last movement over the button tells whether the menu was open. Where no window
+    // manager moves the activation, that click closes the menu itself.
     if (event == ui::kHoverMove) {
         menuOpenAtLastMove_ = host_.dialog().Popup(kMenuSlot) != nullptr;
     } else if (event == ui::kClicked) {
-        if (!menuOpenAtLastMove_) OpenMenu();
+        if (menuOpenAtLastMove_) {
+            CloseMenus();
+        } else {
+            OpenMenu();
+        }
         menuOpenAtLastMove_ = false;
     }
 }

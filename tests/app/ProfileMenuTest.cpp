@@ -160,6 +160,14 @@ TEST_F(ProfileMenu, TheMenuClosesWhenAnotherWindowIsActivatedAndTheButtonDoesNot
     host().clickDesign(600, 30);  // elsewhere on the main window
     services.processPosted();
     EXPECT_EQ(menu(), nullptr);
+
+    // Without a window manager the activation stays with the menu: the button's click closes it.
+    ASSERT_NE(openMenu(), nullptr);
+    host().moveDesign(kMenuButton.x(), kMenuButton.y());
+    window->send({static_cast<uint32_t>(id::kProfileMenu), static_cast<uintptr_t>(id::kProfileMenu),
+                  ui::kClicked});
+    services.processPosted();
+    EXPECT_EQ(menu(), nullptr);
 }
 
 TEST_F(ProfileMenu, TheSubmenuKeepsTheMenuOpenAndClosesBothWhenLeft) {

@@ -14,6 +14,7 @@
 #include "performance/DpiSectionController.h"
 #include "performance/SensorSettingsController.h"
 #include "platform/Services.h"
+#include "settings/ProfileMenuController.h"
 #include "ui/CComboButton.h"
 #include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
@@ -55,9 +56,9 @@ const CVexmoDlg::Route CVexmoDlg::kRoutes[] = {
     {1057, 1057, &CVexmoDlg::OnLaterFeature},
     {1061, 1066, &CVexmoDlg::OnLaterFeature},
     {1154, 1163, &CVexmoDlg::OnLaterFeature},
-    {id::kProfileMenu, id::kProfileMenu, &CVexmoDlg::OnLaterFeature},  // profile menu
-    {1125, 1126, &CVexmoDlg::OnLaterFeature},
-    {1164, 1165, &CVexmoDlg::OnLaterFeature},
+    {id::kProfileMenu, id::kProfileMenu, &CVexmoDlg::OnProfileMenu},  // profile menu
+    {1125, 1126, &CVexmoDlg::OnProfileMenu},
+    {1164, 1165, &CVexmoDlg::OnProfileMenu},
     {id::kMacroManager, id::kMacroManager, &CVexmoDlg::OnLaterFeature},
     {id::kFirstDpiSwitch, id::kFirstDpiSwitch + 5, &CVexmoDlg::OnDpiControl},
     {id::kFirstDpiColour, id::kFirstDpiColour + 5, &CVexmoDlg::OnDpiControl},
@@ -80,6 +81,7 @@ CVexmoDlg::CVexmoDlg(AppOptions options, hid::HidBackend& backend)
     osd_ = std::make_unique<OsdPresenter>(*this);
     dpiSection_ = std::make_unique<DpiSectionController>(*this, display_);
     sensorSettings_ = std::make_unique<SensorSettingsController>(*this, display_);
+    profileMenu_ = std::make_unique<ProfileMenuController>(*this, *this);
 }
 
 CVexmoDlg::~CVexmoDlg() = default;
@@ -158,7 +160,7 @@ void CVexmoDlg::onTimer(int id) {
             osd_->OnTimer50();
             break;
         case timer::kProfileAction:
-            platform::Window::killTimer(id);
+            profileMenu_->OnActionTimer();
             break;
         case timer::kSave:
             platform::Window::killTimer(id);
@@ -292,6 +294,10 @@ void CVexmoDlg::OnLink(const platform::Message& message) {
     }
 }
 
+void CVexmoDlg::OnProfileMenu(const platform::Message& message) {
+    profileMenu_->OnMessage(message);
+}
+
 // --- actions ---
 
 void CVexmoDlg::ShowWindowFromTray() {
@@ -341,6 +347,11 @@ void CVexmoDlg::Shutdown() {
     session_->CloseHandles();
     platform::services().tray().remove();
     missingMouseWarning_.reset();
+}
+
+void CVexmoDlg::ShowAttention(const Text& caption, const Text& message, platform::Window* owner) {
+    CAttentionDlg attention(model_.language, caption, message, owner != nullptr ? owner : this);
+    attention.DoModal();
 }
 
 // --- DeviceHost ---

@@ -13,6 +13,7 @@
 #include "macros/MacroLibrary.h"
 #include "settings/ConfigModel.h"
 #include "settings/MainWindowLink.h"
+#include "settings/ProfileMenuHost.h"
 #include "ui/CDlgBase.h"
 
 namespace vexmo {
@@ -23,6 +24,7 @@ class HidBackend;
 class CAttentionDlg;
 class DpiSectionController;
 class OsdPresenter;
+class ProfileMenuController;
 class SensorSettingsController;
 
 // Messages of the main window.
@@ -52,7 +54,10 @@ struct AppOptions {
     std::string locale;         // chooses the language installed on a first start
 };
 
-class CVexmoDlg : public ui::CDlgBase, public DeviceHost, public MainWindowLink {
+class CVexmoDlg : public ui::CDlgBase,
+                  public DeviceHost,
+                  public MainWindowLink,
+                  public ProfileMenuHost {
 public:
     static constexpr uint32_t kTrayIconId = 128;
     static constexpr const char16_t* kTitle = u"Tessik TK-508 Gaming mouse";
@@ -85,6 +90,10 @@ public:
     void onSensorChanged() override;
     void armDeferredSave() override;
 
+    // ProfileMenuHost
+    ui::CDlgBase& dialog() override { return *this; }
+    void ShowAttention(const Text& caption, const Text& message, platform::Window* owner) override;
+
     // Window
     bool OnInitDialog() override;
     intptr_t onMessage(const platform::Message& message) override;
@@ -116,6 +125,7 @@ private:
     void OnRestore(const platform::Message& message);
     void OnMouseSettings(const platform::Message& message);
     void OnLink(const platform::Message& message);
+    void OnProfileMenu(const platform::Message& message);
     void OnLaterFeature(const platform::Message&) {}
 
     void ShowWindowFromTray();
@@ -134,6 +144,7 @@ private:
     std::unique_ptr<CAttentionDlg> missingMouseWarning_;
     std::unique_ptr<DpiSectionController> dpiSection_;
     std::unique_ptr<SensorSettingsController> sensorSettings_;
+    std::unique_ptr<ProfileMenuController> profileMenu_;
     bool savePending_ = false;
     bool shutDown_ = false;
 };

@@ -17,10 +17,23 @@
 #include "performance/CDPIValueSettingDlg.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtWindowHost.h"
+#include "settings/CAddProfileDlg.h"
+#include "settings/CEditProfileDlg.h"
+#include "settings/ConfigModel.h"
 #include "ui/UiEnvironment.h"
 
 namespace vexmo {
 namespace {
+
+// The name dialogs warn through the main window, which the snapshots do not have.
+class NoMainWindow final : public ProfileMenuHost {
+public:
+    ui::CDlgBase& dialog() override { return base_; }
+    void ShowAttention(const Text&, const Text&, platform::Window*) override {}
+
+private:
+    ui::CDlgBase base_;
+};
 
 bool Save(platform::Window& window, const QString& path) {
     QApplication::processEvents();
@@ -57,6 +70,14 @@ int Run(const QString& out) {
             CAttentionDlg attention(language, language.text(150), language.text(155), nullptr);
             attention.ShowModeless();
             shot("attention", attention);
+            for (const auto& [name, text] :
+                 {std::pair{"attention_import", 410}, std::pair{"attention_export", 411},
+                  std::pair{"attention_five_profiles", 145}}) {
+                CAttentionDlg profileWarning(language, language.text(150), language.text(text),
+                                             nullptr);
+                profileWarning.ShowModeless();
+                shot(name, profileWarning);
+            }
 
             CProgressBarDlg progress(u"", language.text(146));
             progress.Create(nullptr);
@@ -77,6 +98,18 @@ int Run(const QString& out) {
             CColorPaletteDlg palette(language, profile, 0);
             palette.Create(nullptr);
             shot("color_palette", palette);
+
+            ConfigModel model;
+            model.language = language;
+            ResetProfile(model.profiles[1], 1, language, 0x3325);
+            model.profiles[1].setValue(kProfileName, u"Racing 赛车 2");
+            NoMainWindow host;
+            CAddProfileDlg add(model, host, 3);
+            add.Create(nullptr);
+            shot("add_profile", add);
+            CEditProfileDlg rename(model, host, 1);
+            rename.Create(nullptr);
+            shot("rename_profile", rename);
 
             COSDDialog osd;
             osd.Open({u"DPI-3", u"12000", u"1000Hz"});

@@ -2,7 +2,8 @@
 # End to end: starts `vexmo --demo` on an Xvfb screen of 1920x1080 (UiScale 1.0), presses the
 # simulated mouse's DPI button through VEXMO_DEMO_CONTROL, clicks 500 Hz in the window, and checks
 # the HID trace and the profile file; then a second start must leave at once, and unplugging both
-# products must end the program with its files written.
+# products must end the program with its files written. A last start adds a profile by typing its
+# name, switches to it and checks the trace and the files.
 set -u
 vexmo=$1
 for tool in Xvfb xdotool iconv; do
@@ -105,4 +106,40 @@ status=$?
 vexmo_pid=""
 [[ "$status" == 0 ]] || fail "the program ended on SIGTERM with status $status"
 profile_has "PollingRateValue=010000" || fail "SIGTERM did not write the pending change"
+
+# Profiles: the menu above the Profiles button, its last row adds a profile named in a dialog;
+# a click on the new row switches to it.
+config="$XDG_DATA_HOME/VexmoraData20240827B/config/config.ini"
+file_has() { [[ -f "$1" ]] && iconv -f UTF-16 -t UTF-8 "$1" | grep -q "$2"; }
+"$vexmo" --demo >>"$work/out.txt" 2>&1 &
+vexmo_pid=$!
+wait_for 60 find_window || fail "the main window did not appear for the profiles"
+sleep 1
+dialogs() { [[ $(xdotool search --name "Tessik TK-508 Gaming mouse" 2>/dev/null | wc -l) -ge 2 ]]; }
+open_menu() {
+    # The menu's rows are 25 high from 519 + 1 (design units, window coordinates).
+    xdotool mousemove --window "$window" 60 705 sleep 0.2 mousemove --window "$window" 70 710 click 1
+    sleep 1
+}
+open_menu
+xdotool mousemove --window "$window" 136 682 click 1  # "New", the last row
+wait_for 20 dialogs || fail "the name dialog did not open"
+dialog=$(xdotool search --name "Tessik TK-508 Gaming mouse" | grep -vx "$window" | tail -n 1)
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+xdotool type --delay 50 "Racing 2"
+xdotool key Return
+wait_for 20 file_has "$config" "ProfileShowCount=4" || fail "the added profile was not listed"
+wait_for 20 file_has "${profile%0.psf}3.psf" "ProfileName=Racing 2" || fail "the added profile's name was not saved"
+lines_before=$(wc -l <"$VEXMO_HID_TRACE")
+open_menu
+xdotool mousemove --window "$window" 136 632 click 1  # the fourth listed profile
+# Slot 0 holds 250 Hz from before; the new profile has the factory rate.
+wait_for 20 bash -c "tail -n +$((lines_before + 1)) '$VEXMO_HID_TRACE' | grep -q ' set 5b2e 0c .. 07 '" \
+    || fail "switching sent no polling-rate command"
+file_has "$config" "CurrentProfile=3" && fail "the current profile was saved before its ten seconds"
+wait_for 20 file_has "$config" "CurrentProfile=3" || fail "the switch was not saved"
+kill -TERM "$vexmo_pid"
+wait_for 20 ended || fail "SIGTERM did not end the program after the profiles"
+wait "$vexmo_pid"
+vexmo_pid=""
 echo "PASSED"

@@ -3,9 +3,12 @@
 // and the choice of the mouse settings panel.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -85,6 +88,59 @@ TEST_F(QtBackend, AModalRunEndsFromAMessagePostedByAnotherThread) {
     EXPECT_EQ(probe.messages[0].id, 1067u);
     EXPECT_EQ(probe.messages[0].lparam, 7);
     EXPECT_FALSE(probe.inModal());
+}
+
+// What the file dialog showed, looked at from inside its own loop; then it is answered.
+struct SeenDialog {
+    bool found = false;
+    bool qtOwn = false;
+    QString title;
+    QString directory;
+    QStringList filters;
+    QString suffix;
+};
+
+void AnswerNextFileDialog(SeenDialog& seen, const QString& typed) {
+    QTimer::singleShot(0, [&seen, typed] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        seen = {true,
+                dialog->testOption(QFileDialog::DontUseNativeDialog),
+                dialog->windowTitle(),
+                dialog->directory().absolutePath(),
+                dialog->nameFilters(),
+                dialog->defaultSuffix()};
+        if (typed.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(typed);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+}
+
+TEST_F(QtBackend, FileDialogsAreQtsOwnAndStartInTheFolderAskedForElseHome) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string start = folder.path().toStdString();
+    SeenDialog seen;
+    AnswerNextFileDialog(seen, folder.path() + "/out");
+    const auto saved = services->saveFile(
+        {u"Export profile", {{u"psf file", "*.psf"}}, "psf", start + "/Racing.psf"});
+    ASSERT_TRUE(seen.found);
+    EXPECT_TRUE(seen.qtOwn);
+    EXPECT_EQ(seen.title, "Export profile");
+    EXPECT_EQ(seen.directory, folder.path());
+    EXPECT_EQ(seen.filters, QStringList{"psf file (*.psf)"});
+    EXPECT_EQ(seen.suffix, "psf");
+    EXPECT_EQ(saved, std::optional<std::string>(start + "/out.psf"));
+
+    SeenDialog home;
+    AnswerNextFileDialog(home, {});
+    EXPECT_EQ(services->openFile({u"Import profile", {{u"psf file", "*.psf"}}, "psf", ""}),
+              std::nullopt);
+    ASSERT_TRUE(home.found);
+    EXPECT_EQ(home.directory, QDir::homePath());
 }
 
 TEST_F(QtBackend, TimersKeepRunningInsideAModalRun) {

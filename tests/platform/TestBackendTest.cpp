@@ -324,7 +324,7 @@ TEST(KeyboardHookStamp, TimeStampWrapsAt31Bits) {
 }
 
 TEST_F(TestBackend, FileDialogsTakeRegisteredAnswersAndSaveAddsTheDefaultExtension) {
-    FileDialogOptions options{"Export", {{"Profile files", "*.psf"}}, "psf", "Profile1"};
+    FileDialogRequest options{u"Export", {{u"Profile files", "*.psf"}}, "psf", "Profile1"};
     s.answerFileDialog("/tmp/a/profile");
     s.answerFileDialog("/tmp/a.b/x.psf");
     s.answerFileDialog(std::nullopt);
@@ -333,7 +333,9 @@ TEST_F(TestBackend, FileDialogsTakeRegisteredAnswersAndSaveAddsTheDefaultExtensi
     EXPECT_EQ(s.openFile(options), std::nullopt);
     EXPECT_EQ(s.openFile(options), std::nullopt);  // no answer left: cancelled
     ASSERT_EQ(s.fileDialogsAsked().size(), 4u);
-    EXPECT_EQ(s.fileDialogsAsked()[0].title, "Export");
+    EXPECT_EQ(s.fileDialogsAsked()[0].request.title, u"Export");
+    EXPECT_TRUE(s.fileDialogsAsked()[0].save);
+    EXPECT_FALSE(s.fileDialogsAsked()[2].save);
 }
 
 TEST_F(TestBackend, TrayEventsArriveAsPostedCallbackMessages) {

@@ -473,7 +473,39 @@ bool RenderMainWindow(const QString& out, const std::string& appDirectory, const
     services.advance(1000);
     const QString name =
         QString("/main-%1%2").arg(QString(locale).left(2), scale > 1 ? "@2x.png" : "@1x.png");
-    const bool ok = Save(services.host(window).image(), out + name);
+    bool ok = Save(services.host(window).image(), out + name);
+
+    // The profile menu above its button and the submenu of the second profile, drawn over the
+    // window where they open.
+    const auto at = [scale](int units) { return static_cast<int>(units * scale); };
+    auto& main = services.host(window);
+    main.mouseMove(at(70), at(710));
+    main.click(at(70), at(710));
+    services.processPosted();
+    QImage composed = main.image().copy();
+    {
+        QPainter painter(&composed);
+        const auto drawPopup = [&](int slot) {
+            CWndPopup* popup = window.Popup(slot);
+            if (popup == nullptr) return false;
+            painter.drawImage(popup->geometry().topLeft() - window.geometry().topLeft(),
+                              services.host(*popup).image());
+            return true;
+        };
+        if (CWndPopup* menu = window.Popup(9)) {
+            auto& menuHost = services.host(*menu);
+            menuHost.mouseMove(at(100), at(1 + 25 * 3 + 12));
+            menuHost.rightClick(at(100), at(1 + 25 * 2 + 12));
+            services.processPosted();
+            if (CWndPopup* submenu = window.Popup(10)) {
+                services.host(*submenu).mouseMove(at(80), at(1 + 22 * 2 + 11));
+            }
+        }
+        ok &= drawPopup(9) && drawPopup(10);
+    }
+    const QString menuName = QString("/profile-menu-%1%2")
+                                 .arg(QString(locale).left(2), scale > 1 ? "@2x.png" : "@1x.png");
+    ok &= Save(composed.copy(0, at(420), at(720), at(320)), out + menuName);
     window.destroy();
     window.Shutdown();
     return ok;

@@ -554,25 +554,25 @@ void TestServices::runModalLoop(TestWindow& host) {
     }
 }
 
-std::optional<std::string> TestServices::answerFile(const FileDialogOptions& options) {
-    fileDialogs_.push_back(options);
+std::optional<std::string> TestServices::answerFile(const FileDialogRequest& request, bool save) {
+    fileDialogs_.push_back({save, request});
     if (fileAnswers_.empty()) return std::nullopt;
     auto answer = fileAnswers_.front();
     fileAnswers_.pop_front();
     return answer;
 }
 
-std::optional<std::string> TestServices::openFile(const FileDialogOptions& options) {
-    return answerFile(options);
+std::optional<std::string> TestServices::openFile(const FileDialogRequest& request) {
+    return answerFile(request, false);
 }
 
-std::optional<std::string> TestServices::saveFile(const FileDialogOptions& options) {
-    auto answer = answerFile(options);
-    if (answer && !options.defaultExtension.empty()) {
+std::optional<std::string> TestServices::saveFile(const FileDialogRequest& request) {
+    auto answer = answerFile(request, true);
+    if (answer && !request.defaultSuffix.empty()) {
         const size_t slash = answer->find_last_of('/');
         const size_t dot = answer->find_last_of('.');
         if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-            *answer += "." + options.defaultExtension;
+            *answer += "." + request.defaultSuffix;
         }
     }
     return answer;

@@ -11,6 +11,7 @@
 #include "device/DeviceHost.h"
 #include "device/DeviceSession.h"
 #include "macros/MacroLibrary.h"
+#include "macros/MacroWindowLink.h"
 #include "settings/ConfigModel.h"
 #include "settings/MainWindowLink.h"
 #include "ui/CDlgBase.h"
@@ -52,7 +53,10 @@ struct AppOptions {
     std::string locale;         // chooses the language installed on a first start
 };
 
-class CVexmoDlg : public ui::CDlgBase, public DeviceHost, public MainWindowLink {
+class CVexmoDlg : public ui::CDlgBase,
+                  public DeviceHost,
+                  public MainWindowLink,
+                  public MacroWindowLink {
 public:
     static constexpr uint32_t kTrayIconId = 128;
     static constexpr const char16_t* kTitle = u"Tessik TK-508 Gaming mouse";
@@ -85,6 +89,10 @@ public:
     void onSensorChanged() override;
     void armDeferredSave() override;
 
+    // MacroWindowLink
+    int Attention(platform::Window& owner, int message) override;
+    void RequestMacroCopy() override { session_->RequestMacroCopy(); }
+
     // Window
     bool OnInitDialog() override;
     intptr_t onMessage(const platform::Message& message) override;
@@ -116,6 +124,7 @@ private:
     void OnRestore(const platform::Message& message);
     void OnMouseSettings(const platform::Message& message);
     void OnLink(const platform::Message& message);
+    void OnMacroManager(const platform::Message& message);
     void OnLaterFeature(const platform::Message&) {}
 
     void ShowWindowFromTray();

@@ -8,7 +8,7 @@
 namespace vexmo {
 
 namespace {
-constexpr int kKeyFontHeight = 22;
+constexpr int kKeyFontHeight = 18;  // the names with an underscore fit the field
 }  // namespace
 
 CActionKeyModifyDlg::CActionKeyModifyDlg(const LanguageTable& language, MacroAction& action)

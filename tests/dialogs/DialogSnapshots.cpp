@@ -54,12 +54,21 @@ public:
                                                    : library_.AddMacro(name, at);
         }
         MacroRecord& macro = *library_.ItemAt(MacroLocation::level2(0, 0, 0))->macro;
-        const MacroAction actions[] = {
-            MacroAction::key(0xA2, false), MacroAction::delay(50), MacroAction::key(0x43, false),
-            MacroAction::delay(120),       MacroAction::key(0x43, true), MacroAction::key(0xA2, true),
-            {0xE0, 0, 0, 0},               MacroAction::delay(50),  {0xE0, 0x80, 0, 0},
-            {0xE7, 0, 0, 0xFD},            MacroAction::key(0x70, false), MacroAction::key(0x70, true),
-            MacroAction::key(0x20, false), MacroAction::key(0x20, true), MacroAction::delay(4095)};
+        const MacroAction actions[] = {MacroAction::key(0xA2, false),
+                                       MacroAction::delay(50),
+                                       MacroAction::key(0x43, false),
+                                       MacroAction::delay(120),
+                                       MacroAction::key(0x43, true),
+                                       MacroAction::key(0xA2, true),
+                                       {0xE0, 0, 0, 0},
+                                       MacroAction::delay(50),
+                                       {0xE0, 0x80, 0, 0},
+                                       {0xE7, 0, 0, 0xFD},
+                                       MacroAction::key(0x70, false),
+                                       MacroAction::key(0x70, true),
+                                       MacroAction::key(0x20, false),
+                                       MacroAction::key(0x20, true),
+                                       MacroAction::delay(4095)};
         for (const MacroAction& action : actions)
             macro.InsertAction(macro.actionNum, action);
         macro.commandActionNum = macro.CountDeviceSteps();

@@ -76,7 +76,9 @@ TEST_F(MacroManagerTest, NewMacroGoesToTheRootUnlessAFolderIsSelected) {
         ASSERT_NE(Item(c.created)->macro, nullptr);
         EXPECT_EQ(Item(c.created)->macro->macroKeyIndex, index);
         EXPECT_EQ(CurrentMacroLocation(), c.created);
-        if (c.opened.stage >= 0) EXPECT_EQ(Item(c.opened)->folderIsOpen, 1);
+        if (c.opened.stage >= 0) {
+            EXPECT_EQ(Item(c.opened)->folderIsOpen, 1);
+        }
         // The new item's row is selected and the manager shows its (empty) actions.
         EXPECT_EQ(dialog->tree().firstVisible(), 0);
         EXPECT_EQ(dialog->selectedMacro(), Item(c.created)->macro.get());

@@ -131,6 +131,22 @@ TEST_F(MacroManagerProgram, ClosingWithTheProgramKeepsWhatWasMade) {
     EXPECT_EQ(saved.ItemAt(MacroLocation::root(0))->name, u"Kept");
 }
 
+TEST_F(MacroManagerProgram, TheProgramsEndClosesTheManagersOwnDialogsToo) {
+    start();
+    OpenManager([this](TestWindow& m) {
+        NewMacro(m, u"First");
+        // The end comes while the name dialog is open.
+        services.onModal("CMacroKeyOrFolderNameDlg",
+                         [this](TestWindow&) { window->send(msg::kCommand, msg::kExit, 0); });
+        m.clickDesign(56, 344);
+    });
+    EXPECT_EQ(ui::OpenDialogs().size(), 0u);
+    EXPECT_FALSE(host().visible());
+    MacroLibrary saved;
+    ASSERT_TRUE(ReadLibraryFile(saved).success);
+    EXPECT_EQ(saved.VisibleRowCount(), 1);
+}
+
 TEST_F(MacroManagerProgram, ALibraryThatCannotBeWrittenIsReportedAndKept) {
     start();
     // A folder where the file belongs: the file cannot replace it.

@@ -421,6 +421,10 @@ TEST_F(MacroManagerTest, TheRepeatCountStaysWithinOneTo255) {
     EXPECT_TRUE(main.attentions.empty());
     w->typeText(u"x");
     EXPECT_EQ(main.attentions, std::vector<int>{175});
+    // A negative number (pasted) runs the macro once, not 251 times.
+    edit->setText(u"-5");
+    EXPECT_EQ(edit->text(), u"1");
+    EXPECT_EQ(Macro(m).loopNum, 1);
 }
 
 TEST_F(MacroManagerTest, TheLoopRadiosChooseThePlaybackMode) {

@@ -164,6 +164,23 @@ TEST_F(MacroManagerTest, RecordsTheKeysThatReachTheManager) {
     }
 }
 
+TEST_F(MacroManagerTest, APauseAcrossTheWrapOfTheHooksClockIsItsRealLength) {
+    const MacroLocation m = Add(u"M", false);
+    Open();
+    ClickRow(0);
+    ClickRecordDelays();
+    ClickRecord();
+    services.advance((int64_t{1} << 31) - 10 - services.nowMs());
+    w->keyDown(kVkA);
+    services.advance(15);  // the hook's 31-bit time stamp wraps to 5
+    w->keyUp(kVkA);
+    services.processPosted();
+    ClickRecord();
+    EXPECT_EQ(Used(Macro(m)),
+              (std::vector<MacroAction>{MacroAction::key(kVkA, false), MacroAction::delay(15),
+                                        MacroAction::key(kVkA, true)}));
+}
+
 TEST_F(MacroManagerTest, RecordingWithoutAMacroWarnsAndLeavesTheButtonReleased) {
     Add(u"F", true);
     Open();

@@ -540,5 +540,28 @@ TEST_F(MacroManagerTest, TheWheelAndTheScrollBarsMoveTheListUnderThePointer) {
     EXPECT_EQ(dialog->tree().firstVisible(), 30 - visible);  // within the range
 }
 
+TEST_F(MacroManagerTest, AtTwiceTheScaleEveryControlIsWhereItsDesignSaysTimesTwo) {
+    SetScale(2.0);
+    const MacroLocation f = Add(u"F", true);
+    const MacroLocation m = Add(u"M", false);
+    Open();
+    EXPECT_EQ(host(*dialog).geometry().size(), QSize(1056, 730));
+    EXPECT_EQ(dialog->tree().rect(), (Rect{50, 108, 336, 646}));
+    EXPECT_EQ(dialog->actions().rect(), (Rect{380, 108, 666, 646}));
+    EXPECT_EQ(dialog->tree().VisibleRows(), 13);
+    ClickRow(0, 30);  // the folder icon is 32 pixels wide here
+    EXPECT_EQ(Item(f)->folderIsOpen, 1);
+    ClickRow(1);
+    EXPECT_EQ(CurrentMacroLocation(), m);
+    ASSERT_NE(w->editField(CMacroManagerDlg::kRepeatEditId), nullptr);
+    EXPECT_EQ(w->editField(CMacroManagerDlg::kRepeatEditId)->geometry(), QRect(784, 380, 156, 40));
+    ClickRecord();
+    Tap(kVkA);
+    ClickRecord();
+    EXPECT_EQ(Macro(m).actionNum, 2u);
+    ClickActionRow(1);
+    EXPECT_EQ(dialog->actions().selected(), 1);
+}
+
 }  // namespace
 }  // namespace vexmo::testing

@@ -11,6 +11,7 @@
 #include "app/LanguageFiles.h"
 #include "app/OsdPresenter.h"
 #include "macros/MacroLibraryFile.h"
+#include "macros/MacroManagerLauncher.h"
 #include "performance/DpiSectionController.h"
 #include "performance/SensorSettingsController.h"
 #include "platform/Services.h"
@@ -59,7 +60,7 @@ const CVexmoDlg::Route CVexmoDlg::kRoutes[] = {
     {id::kProfileMenu, id::kProfileMenu, &CVexmoDlg::OnProfileMenu},  // profile menu
     {1125, 1126, &CVexmoDlg::OnProfileMenu},
     {1164, 1165, &CVexmoDlg::OnProfileMenu},
-    {id::kMacroManager, id::kMacroManager, &CVexmoDlg::OnLaterFeature},
+    {id::kMacroManager, id::kMacroManager, &CVexmoDlg::OnMacroManager},
     {id::kFirstDpiSwitch, id::kFirstDpiSwitch + 5, &CVexmoDlg::OnDpiControl},
     {id::kFirstDpiColour, id::kFirstDpiColour + 5, &CVexmoDlg::OnDpiControl},
     {id::kFirstDpiLabel, id::kFirstDpiLabel + 5, &CVexmoDlg::OnDpiControl},
@@ -288,6 +289,10 @@ void CVexmoDlg::OnMouseSettings(const platform::Message& message) {
     if (message.lparam == ui::kClicked) platform::services().openMouseSettings();
 }
 
+void CVexmoDlg::OnMacroManager(const platform::Message& message) {
+    if (message.lparam == ui::kClicked) OpenMacroManager(*this, *this);
+}
+
 void CVexmoDlg::OnLink(const platform::Message& message) {
     if (message.lparam == ui::kClicked) {
         platform::services().openUrl(toUtf8(MainDisplay::kWebAddress));
@@ -350,8 +355,22 @@ void CVexmoDlg::Shutdown() {
 }
 
 void CVexmoDlg::ShowAttention(const Text& caption, const Text& message, platform::Window* owner) {
-    CAttentionDlg attention(model_.language, caption, message, owner != nullptr ? owner : this);
-    attention.DoModal();
+    RunAttention(caption, message, owner != nullptr ? owner : this);
+}
+
+// --- MacroWindowLink ---
+
+int CVexmoDlg::Attention(platform::Window& owner, int message) {
+    return RunAttention(model_.language.text(kTextCaption), model_.language.text(message), &owner);
+}
+
+int CVexmoDlg::RunAttention(const Text& caption, const Text& message, platform::Window* owner) {
+    CAttentionDlg attention(model_.language, caption, message, owner);
+    // Listed, so that the program's end does not wait for it.
+    ui::OpenDialogs().Register(&attention);
+    const int result = attention.DoModal();
+    ui::OpenDialogs().Unregister(&attention);
+    return result;
 }
 
 // --- DeviceHost ---

@@ -11,6 +11,7 @@
 #include "device/DeviceHost.h"
 #include "device/DeviceSession.h"
 #include "macros/MacroLibrary.h"
+#include "macros/MacroWindowLink.h"
 #include "settings/ConfigModel.h"
 #include "settings/MainWindowLink.h"
 #include "settings/ProfileMenuHost.h"
@@ -57,7 +58,8 @@ struct AppOptions {
 class CVexmoDlg : public ui::CDlgBase,
                   public DeviceHost,
                   public MainWindowLink,
-                  public ProfileMenuHost {
+                  public ProfileMenuHost,
+                  public MacroWindowLink {
 public:
     static constexpr uint32_t kTrayIconId = 128;
     static constexpr const char16_t* kTitle = u"Tessik TK-508 Gaming mouse";
@@ -93,6 +95,9 @@ public:
     // ProfileMenuHost
     ui::CDlgBase& dialog() override { return *this; }
     void ShowAttention(const Text& caption, const Text& message, platform::Window* owner) override;
+    // MacroWindowLink
+    int Attention(platform::Window& owner, int message) override;
+    void RequestMacroCopy() override { session_->RequestMacroCopy(); }
 
     // Window
     bool OnInitDialog() override;
@@ -126,8 +131,11 @@ private:
     void OnMouseSettings(const platform::Message& message);
     void OnLink(const platform::Message& message);
     void OnProfileMenu(const platform::Message& message);
+    void OnMacroManager(const platform::Message& message);
     void OnLaterFeature(const platform::Message&) {}
 
+    // An attention dialog over owner, listed so that the program's end closes it.
+    int RunAttention(const Text& caption, const Text& message, platform::Window* owner);
     void ShowWindowFromTray();
     void ExitProgram();
     void MissingMouseCheck();

@@ -237,6 +237,7 @@ void CDlgBase::onMouse(const platform::MouseEvent& event) {
             DoubleClick(flags, event.x, event.y);
             break;
         case platform::MouseAction::RightDown:
+        case platform::MouseAction::Wheel:
             break;
     }
 }
@@ -254,7 +255,8 @@ void CDlgBase::MouseMoved(unsigned flags, int x, int y) {
     if (leftHeld_) {
         // The pressed control follows the pointer outside its rectangle too, so a dragged
         // slider thumb keeps moving when the pointer slips off the slider's narrow band.
-        if (pressed_ != nullptr && pressed_->OnMouseMove(flags, x, y)) invalidate(pressed_->qrect());
+        if (pressed_ != nullptr && pressed_->OnMouseMove(flags, x, y))
+            invalidate(pressed_->qrect());
         return;
     }
     lastPoint_ = QPoint(x, y);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # End to end: starts `vexmo --demo` on an Xvfb screen of 1920x1080 (UiScale 1.0), presses the
 # simulated mouse's DPI button through VEXMO_DEMO_CONTROL, clicks 500 Hz in the window, and checks
-# the HID trace and the profile file; then a second start must leave at once, and unplugging both
-# products must end the program with its files written. A last start adds a profile by typing its
-# name, switches to it and checks the trace and the files.
+# the HID trace and the profile file; makes a macro in the macro manager by typing its name,
+# records two real key presses into it and checks the macro library file; then a second start
+# must leave at once, and unplugging both products must end the program with its files written.
+# A last start adds a profile by typing its name, switches to it and checks the trace and files.
 set -u
 vexmo=$1
 for tool in Xvfb xdotool iconv; do
@@ -80,6 +81,46 @@ kill -0 "$vexmo_pid" 2>/dev/null || fail "the first instance ended on a second s
 
 wait_for 15 profile_has "PollingRateValue=020000" || fail "the polling rate was not saved"
 profile_has "CurrentDPILevelValue=02" || fail "the DPI level the mouse reported was not saved"
+
+# The macro manager (a dialog of 528x365 over the main window): a new macro named by typing, the
+# keys A and B recorded, the library file written when the manager closes.
+library="$XDG_DATA_HOME/VexmoraData20240827B/config/MacroLibraryFile.mlf"
+library_has() { [[ -f "$library" ]] && iconv -f UTF-16 -t UTF-8 "$library" | grep -q "$1"; }
+# Prints the id of the program's visible window of that size.
+window_of_size() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "Tessik TK-508 Gaming mouse" 2>/dev/null); do
+        if [[ "$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')" == "$1" ]]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+manager=""
+find_manager() { manager=$(window_of_size 528x365); }
+name_dialog_open() { window_of_size 319x102 >/dev/null; }
+name_dialog_gone() { ! name_dialog_open; }
+manager_gone() { ! window_of_size 528x365 >/dev/null; }
+xdotool mousemove --window "$window" 150 332 click 1
+wait_for 20 find_manager || fail "the macro manager did not open"
+xdotool mousemove --window "$manager" 56 344 click 1  # New
+wait_for 20 name_dialog_open || fail "the name dialog did not open"
+xdotool type --delay 50 "E2E Macro"
+xdotool key Return
+wait_for 20 name_dialog_gone || fail "the name dialog did not close"
+xdotool mousemove --window "$manager" 415 62 click 1  # Record
+xdotool windowfocus --sync "$manager" 2>/dev/null
+xdotool key --delay 100 a b
+sleep 1
+xdotool mousemove --window "$manager" 415 62 click 1  # Stop: the library is written
+wait_for 20 library_has "MacroActionNum=4" || fail "the recording did not reach the library file"
+xdotool mousemove --window "$manager" 512 10 click 1  # close
+wait_for 20 manager_gone || fail "the macro manager did not close"
+library_has "MacroItemName=E2E Macro" || fail "the new macro's name is not in the library file"
+library_has "MacroCommandActionNum=4" || fail "the library file does not count four steps"
+library_has "AllAction=41000000418000004200000042800000" \
+    || fail "the library file does not hold A and B pressed and released"
 
 # Unplugging both products ends the program.
 echo "unplug 5b2e" >"$VEXMO_DEMO_CONTROL"

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <atomic>
 #include <thread>
 
@@ -49,8 +50,12 @@ public:
         return e.action == KeyAction::Char && e.ch == u'x';
     }
     void onEditChanged(int id) override { ++edits; }
+    void onMouse(const MouseEvent& e) override {
+        if (e.action == MouseAction::Wheel) wheels.push_back(e);
+    }
 
     std::vector<Message> messages;
+    std::vector<MouseEvent> wheels;
     std::vector<int> timers;
     std::vector<KeyEvent> keys;
     std::vector<QRect> clips;
@@ -170,6 +175,22 @@ TEST_F(QtBackend, PaintingGoesThroughTheBufferAndTheInvalidatedRegion) {
     ASSERT_FALSE(probe.clips.empty());
     EXPECT_EQ(probe.clips.back(), QRect(0, 0, 10, 10));  // only what was invalidated
     EXPECT_EQ(probe.geometry(), QRect(10, 10, 60, 40));
+}
+
+TEST_F(QtBackend, TheWheelArrivesInWholeNotches) {
+    ASSERT_TRUE(probe.create(WindowKind::Dialog, nullptr, {10, 10, 200, 80}));
+    probe.show();
+    // Two notches away from the user, then a smooth wheel's eighths that add up to one towards.
+    for (int delta : {240, -60, -30, -30}) {
+        QWheelEvent wheel(QPointF(30, 40), QPointF(40, 50), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(Widget(), &wheel);
+    }
+    ASSERT_EQ(probe.wheels.size(), 2u);
+    EXPECT_EQ(probe.wheels[0].wheelSteps, 2);
+    EXPECT_EQ(probe.wheels[0].x, 30);
+    EXPECT_EQ(probe.wheels[0].y, 40);
+    EXPECT_EQ(probe.wheels[1].wheelSteps, -1);
 }
 
 TEST_F(QtBackend, KeysReachHooksFiltersAndEditFields) {

@@ -236,6 +236,14 @@ void TestWindow::rightClick(int x, int y) {
     mouse(MouseAction::RightUp, x, y);
 }
 
+void TestWindow::wheel(int x, int y, int steps) {
+    mouseMove(x, y);
+    if (window_ == nullptr) return;
+    MouseEvent event{MouseAction::Wheel, x, y, leftHeld_};
+    event.wheelSteps = steps;
+    window_->onMouse(event);
+}
+
 void TestWindow::leave() {
     pointer_ = QPoint(-1, -1);
     pointerLeft();

@@ -46,10 +46,11 @@ public:
     void mouseMove(int x, int y);
     void leftDown(int x, int y);
     void leftUp(int x, int y);
-    void click(int x, int y);        // move, down, up
-    void doubleClick(int x, int y);  // down, up, double click, up
-    void rightClick(int x, int y);   // move, right down, right up
-    void leave();                    // the pointer leaves the window to an unknown point
+    void click(int x, int y);             // move, down, up
+    void doubleClick(int x, int y);       // down, up, double click, up
+    void rightClick(int x, int y);        // move, right down, right up
+    void leave();                         // the pointer leaves the window to an unknown point
+    void wheel(int x, int y, int steps);  // steps notches, positive away from the user
     // Same at design coordinates multiplied by the services' design scale (truncated).
     void clickDesign(int x, int y);
     void moveDesign(int x, int y);

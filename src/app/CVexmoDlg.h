@@ -8,6 +8,7 @@
 
 #include "app/MainDisplay.h"
 #include "base/Clock.h"
+#include "buttons/AssignmentHost.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceSession.h"
 #include "macros/MacroLibrary.h"
@@ -20,6 +21,7 @@ namespace vexmo {
 namespace hid {
 class HidBackend;
 }
+class ButtonAssignmentController;
 class CAttentionDlg;
 class DpiSectionController;
 class OsdPresenter;
@@ -41,6 +43,7 @@ constexpr uintptr_t kExit = 2076;
 // Timers of the main window that the device side does not own.
 namespace timer {
 constexpr int kLeftClickWarning = 20;
+constexpr int kLeftClickWarningMs = 100;
 constexpr int kOsd = 50;
 constexpr int kProfileAction = 60;
 constexpr int kMissingMouse = 80;
@@ -52,7 +55,10 @@ struct AppOptions {
     std::string locale;         // chooses the language installed on a first start
 };
 
-class CVexmoDlg : public ui::CDlgBase, public DeviceHost, public MainWindowLink {
+class CVexmoDlg : public ui::CDlgBase,
+                  public DeviceHost,
+                  public MainWindowLink,
+                  public AssignmentHost {
 public:
     static constexpr uint32_t kTrayIconId = 128;
     static constexpr const char16_t* kTitle = u"Tessik TK-508 Gaming mouse";
@@ -85,6 +91,14 @@ public:
     void onSensorChanged() override;
     void armDeferredSave() override;
 
+    // AssignmentHost
+    ui::CDlgBase& menuOwner() override { return *this; }
+    ui::CComboButton* buttonSlot(int controlId) override;
+    void SetHighlightedButton(int button) override { display_.SetHighlightedButton(button); }
+    void ShowAttention(platform::Window& owner, int messageText) override;
+    void WarnLeftClickRestored() override;
+    ButtonAssignmentController& assignment() { return *assignment_; }
+
     // Window
     bool OnInitDialog() override;
     intptr_t onMessage(const platform::Message& message) override;
@@ -116,6 +130,7 @@ private:
     void OnRestore(const platform::Message& message);
     void OnMouseSettings(const platform::Message& message);
     void OnLink(const platform::Message& message);
+    void OnButtonAssignment(const platform::Message& message);
     void OnLaterFeature(const platform::Message&) {}
 
     void ShowWindowFromTray();
@@ -134,6 +149,7 @@ private:
     std::unique_ptr<CAttentionDlg> missingMouseWarning_;
     std::unique_ptr<DpiSectionController> dpiSection_;
     std::unique_ptr<SensorSettingsController> sensorSettings_;
+    std::unique_ptr<ButtonAssignmentController> assignment_;
     bool savePending_ = false;
     bool shutDown_ = false;
 };

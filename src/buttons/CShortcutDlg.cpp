@@ -58,7 +58,8 @@ void CShortcutDlg::CreateControls(const Rect&) {
     noModifiers_ = check(kNoModifiersId, Design(22, 139, 33, 150));
     const auto modifier = [&](int id, int left, const char16_t* label) {
         auto* box = check(id, Design(left, 72, left + 11, 83));
-        AddText(kTitleId, Design(left + 15, 70, left + 45, 88), label, kGrey, ui::kTextLeft,
+        // The labels reach up to the next box, so that no face cuts "Shift".
+        AddText(kTitleId, Design(left + 15, 70, left + 56, 88), label, kGrey, ui::kTextLeft,
                 ui::Scaled(kLabelFontHeight), u"Tahoma");
         return box;
     };

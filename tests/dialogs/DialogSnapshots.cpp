@@ -13,6 +13,8 @@
 #include "app/CProgressBarDlg.h"
 #include "app/LanguageFiles.h"
 #include "base/LanguageTable.h"
+#include "buttons/CFireKeyDlg.h"
+#include "buttons/CShortcutDlg.h"
 #include "performance/CColorPaletteDlg.h"
 #include "performance/CDPIValueSettingDlg.h"
 #include "platform/qt/QtServices.h"
@@ -77,6 +79,17 @@ int Run(const QString& out) {
             CColorPaletteDlg palette(language, profile, 0);
             palette.Create(nullptr);
             shot("color_palette", palette);
+
+            CShortcutDlg shortcut(language);
+            shortcut.Create(nullptr);
+            shortcut.send(platform::kHookKeyMessage, 0x70, 0);  // F1 pressed
+            shot("shortcut", shortcut);
+            shortcut.destroy();
+
+            CFireKeyDlg fireKey(language, [](int) {});
+            fireKey.Create(nullptr);
+            shot("fire_key", fireKey);
+            fireKey.destroy();
 
             COSDDialog osd;
             osd.Open({u"DPI-3", u"12000", u"1000Hz"});

@@ -106,7 +106,7 @@ bool CVexmoDlg::OnInitDialog() {
     ui::Env().fontDpiFactor = services.fontDpiFactor();
     const double scale = ui::Env().uiScale;
 
-    model_.language.load(model_.dataDirectory, scale);
+    model_.language.loadWithBuiltinFallback(model_.dataDirectory, scale);
     ui::Env().uiFont = model_.language.font();
     ReadMacroLibraryFile(model_.dataDirectory + "config/MacroLibraryFile.mlf", library_);
     model_.LoadSettings();

@@ -115,6 +115,29 @@ TEST_F(LanguageTableTest, AFailedLoadKeepsWhatWasRead) {
     EXPECT_EQ(none.text(0), u"");
 }
 
+TEST_F(LanguageTableTest, AnOlderFileIsCompletedAndNoReadableFileGivesBuiltinEnglish) {
+    // A file installed by an older version lacks the newer texts; the user's own texts stay.
+    write("LanSetting.ini", "[ChangeLanguage]\nLanguage=EN\n");
+    write("Lan_EN.txt", "[Setting]\n0=English\n4=Mine\n");
+    LanguageTable older;
+    EXPECT_TRUE(older.loadWithBuiltinFallback(tmp.dir(), 1.0));
+    EXPECT_EQ(older.text(4), u"Mine");
+    EXPECT_EQ(older.text(2), u"Exit");
+    EXPECT_EQ(older.font().face, u"Tahoma");
+
+    // A damaged file, and no folder at all: the built-in English texts, not half a language.
+    write("LanSetting.ini", "[ChangeLanguage]\nLanguage=CN\n");
+    write("Lan.txt", "[Setting]\n1=kept\nbroken\n");
+    for (const std::string& dir : {tmp.dir(), tmp.dir() + "missing/"}) {
+        LanguageTable table;
+        EXPECT_FALSE(table.loadWithBuiltinFallback(dir, 2.0)) << dir;
+        EXPECT_EQ(table.text(1), u"Profiles") << dir;
+        EXPECT_EQ(table.text(4), u"OK") << dir;
+        EXPECT_EQ(table.font().face, u"Tahoma") << dir;
+        EXPECT_EQ(table.font().height, 32) << dir;
+    }
+}
+
 TEST_F(LanguageTableTest, InstallerWritesEnglishUnlessTheLocaleIsChinese) {
     InstallLanguageFiles(tmp.dir(), "en_GB.UTF-8");
     EXPECT_EQ(readBytes(config("LanSetting.ini")), markedUtf16("[ChangeLanguage]\nLanguage=EN\n"));

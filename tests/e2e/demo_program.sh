@@ -89,21 +89,27 @@ windows_shown() { [[ $(visible_windows) -ge $1 ]]; }
 # Only the main window, for a second on end (the upload's progress window comes and goes).
 main_window_alone() { [[ $(visible_windows) == 1 ]] && sleep 1 && [[ $(visible_windows) == 1 ]]; }
 # A visible window of the program sized like the shortcut dialog (429 x 140 at UiScale 1.0).
+dialog=""
 shortcut_dialog_open() {
     local w
     for w in $(xdotool search --onlyvisible --name "Tessik TK-508 Gaming mouse" 2>/dev/null); do
-        xdotool getwindowgeometry "$w" | grep -q "Geometry: 429x140" && return 0
+        xdotool getwindowgeometry "$w" | grep -q "Geometry: 429x140" && dialog=$w && return 0
     done
     return 1
 }
+dialog_has_keyboard() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$dialog" ]]; }
+# The pointer rests on the menu's item 11 until the multimedia submenu is there.
+point_at_multimedia() {
+    xdotool mousemove --window "$window" 324 398 mousemove --window "$window" 326 402
+    windows_shown 3
+}
 xdotool mousemove --window "$window" 163 179 click 1              # slot of button 4
 wait_for 20 windows_shown 2 || fail "the button menu did not open"
-xdotool mousemove --window "$window" 324 398 mousemove --window "$window" 326 402  # item 11
-wait_for 20 windows_shown 3 || fail "pointing at Multimedia opened no submenu"
+wait_for 20 point_at_multimedia || fail "pointing at Multimedia opened no submenu"
 xdotool mousemove --window "$window" 486 545 mousemove --window "$window" 486 547 click 1
 wait_for 20 grep -q " set 5b2e 0c 01 04 00 .. .. .. 04 80 e9 00" "$VEXMO_HID_TRACE" \
     || fail "no button command 0x04 for volume up on device button 4 in the trace"
-wait_for 30 main_window_alone || fail "the menus stayed open after the choice"
+wait_for 20 main_window_alone || fail "the menus stayed open after the choice"
 
 # Button 3 gets a shortcut: item 10 opens the shortcut dialog, centred over the window at
 # (349, 300); Ctrl is ticked and A pressed on the keyboard.
@@ -111,10 +117,9 @@ xdotool mousemove --window "$window" 163 150 click 1              # slot of butt
 wait_for 20 windows_shown 2 || fail "the button menu did not open again"
 xdotool mousemove --window "$window" 324 349 mousemove --window "$window" 324 351 click 1
 wait_for 20 shortcut_dialog_open || fail "the shortcut dialog did not open"
-sleep 0.5
+wait_for 20 dialog_has_keyboard || fail "the shortcut dialog did not get the keyboard"
 xdotool mousemove --window "$window" $((349 + 87)) $((300 + 77)) click 1   # Ctrl
 xdotool key a
-sleep 0.5
 xdotool mousemove --window "$window" $((349 + 294)) $((300 + 120)) click 1  # OK
 wait_for 20 grep -q " set 5b2e 0c 01 04 00 .. .. .. 02 70 01 04" "$VEXMO_HID_TRACE" \
     || fail "no button command 0x04 for Ctrl+A on device button 2 in the trace"

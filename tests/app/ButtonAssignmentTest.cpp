@@ -315,6 +315,30 @@ TEST_F(Assignment, TheFireKeyDialogsDefaultsMakeAFireKey) {
     EXPECT_EQ(sets()[0].bytes[7], 3);  // profile button 4 is device button 3
     EXPECT_EQ(sets()[0].bytes[8], 0x30);
     EXPECT_EQ(sets()[0].bytes[9], 0x32);
+
+    // An interval of 300 becomes 255 within a tenth of a second, with the program's warning.
+    Text warning;
+    services.onModal("CFireKeyDlg", [&](TestWindow& w) {
+        w.editField(2017)->setFocus();
+        w.editField(2017)->selectAll();
+        w.typeText(u"\b300");
+        services.advance(100);
+        EXPECT_EQ(w.editField(2017)->text(), u"255");
+        w.clickDesign(384, 120);
+    });
+    services.onModal("CAttentionDlg", [&](TestWindow& w) {
+        auto* text = dynamic_cast<ui::CStaticText*>(
+            static_cast<ui::CDlgBase*>(w.window())->FindControl(2013));
+        if (text != nullptr) warning = text->label();
+        w.close();
+    });
+    openMenu(5);
+    choose(menu(), 7);
+    upload();
+    EXPECT_EQ(warning, u"Enter an interval from 5 to 255.");
+    EXPECT_EQ(profile().buttons[4].code, (ButtonCode{0x30, 0xFF, 0x00}));
+    ASSERT_EQ(sets().size(), 2u);
+    EXPECT_EQ(sets()[1].bytes[9], 0xFF);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The real main window at UiScale 2.0 (a 2560 x 1700 screen) on the simulated mouse: a full
-// repaint (budget 8 ms), the repaint after the pointer moves onto a button slot (1 ms), opening
-// the profile menu and the repaint after the pointer moves to another of its rows.
+// repaint (budget 8 ms), the repaint after the pointer moves onto a button slot (1 ms), a button
+// menu from the click on its slot to its first paint (5 ms, within one frame), opening the
+// profile menu and the repaint after the pointer moves to another of its rows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 #include "app/CVexmoDlg.h"
 #include "base/Clock.h"
+#include "buttons/ButtonAssignmentController.h"
 #include "device/hid/VirtualMouse.h"
 #include "platform/test/TestServices.h"
 #include "ui/CWndPopup.h"
@@ -108,6 +110,30 @@ void HoverProfileRow(benchmark::State& state) {
     }
 }
 BENCHMARK(HoverProfileRow)->Unit(benchmark::kMicrosecond);
+void OpenButtonMenu(benchmark::State& state) {
+    MainWindow main;
+    for (auto _ : state) {
+        // The pointer rests on button 4's slot (its number is shown over the mouse); the click
+        // creates the menu, and its first paint ends the measure.
+        state.PauseTiming();
+        main.host->moveDesign(163, 179);
+        main.host->flushPaint();
+        state.ResumeTiming();
+        main.host->clickDesign(163, 179);
+        ui::CWndPopup* menu = main.window->assignment().buttonMenu();
+        if (menu == nullptr) {
+            state.SkipWithError("no button menu opened");
+            break;
+        }
+        main.services.host(*menu).flushPaint();
+        state.PauseTiming();
+        main.host->clickDesign(600, 60);  // elsewhere: the menu closes
+        main.services.processPosted();
+        main.host->flushPaint();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OpenButtonMenu)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

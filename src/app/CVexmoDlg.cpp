@@ -10,6 +10,7 @@
 #include "app/CProgressBarDlg.h"
 #include "app/LanguageFiles.h"
 #include "app/OsdPresenter.h"
+#include "buttons/ButtonAssignmentController.h"
 #include "macros/MacroLibraryFile.h"
 #include "macros/MacroManagerLauncher.h"
 #include "performance/DpiSectionController.h"
@@ -53,10 +54,13 @@ const CVexmoDlg::Route CVexmoDlg::kRoutes[] = {
     {id::kHeaderSystem, id::kHeaderPolling, &CVexmoDlg::OnSectionHeader},
     {id::kHeaderSensor, id::kHeaderSensor, &CVexmoDlg::OnSectionHeader},
     {id::kButtonSlotNotice, id::kButtonSlotNotice, &CVexmoDlg::OnButtonSlot},
-    {1027, 1045, &CVexmoDlg::OnLaterFeature},  // assignment menus and their dialogs
-    {1057, 1057, &CVexmoDlg::OnLaterFeature},
-    {1061, 1066, &CVexmoDlg::OnLaterFeature},
-    {1154, 1163, &CVexmoDlg::OnLaterFeature},
+    {1027, 1045, &CVexmoDlg::OnButtonAssignment},  // assignment menus and their dialogs
+    {1057, 1057, &CVexmoDlg::OnButtonAssignment},
+    {1061, 1063, &CVexmoDlg::OnButtonAssignment},
+    {1064, 1064, &CVexmoDlg::OnLaterFeature},  // macro selection dialog
+    {1065, 1065, &CVexmoDlg::OnButtonAssignment},
+    {1066, 1066, &CVexmoDlg::OnLaterFeature},
+    {1154, 1163, &CVexmoDlg::OnButtonAssignment},
     {id::kProfileMenu, id::kProfileMenu, &CVexmoDlg::OnProfileMenu},  // profile menu
     {1125, 1126, &CVexmoDlg::OnProfileMenu},
     {1164, 1165, &CVexmoDlg::OnProfileMenu},
@@ -83,6 +87,7 @@ CVexmoDlg::CVexmoDlg(AppOptions options, hid::HidBackend& backend)
     dpiSection_ = std::make_unique<DpiSectionController>(*this, display_);
     sensorSettings_ = std::make_unique<SensorSettingsController>(*this, display_);
     profileMenu_ = std::make_unique<ProfileMenuController>(*this, *this);
+    assignment_ = std::make_unique<ButtonAssignmentController>(*this, *this);
 }
 
 CVexmoDlg::~CVexmoDlg() = default;
@@ -185,6 +190,7 @@ void CVexmoDlg::onCloseRequest() {
     // The window manager's close hides to the tray like the title buttons; without a tray the
     // window could never come back, so closing ends the program.
     if (platform::services().tray().available()) {
+        assignment_->CloseMenus();
         hide();
     } else {
         ExitProgram();
@@ -262,10 +268,11 @@ void CVexmoDlg::OnSectionHeader(const platform::Message& message) {
 }
 
 void CVexmoDlg::OnButtonSlot(const platform::Message& message) {
-    // The number of the button under the pointer is painted over the mouse picture.
-    const int slot = static_cast<int>(message.wparam);
-    if (message.lparam == ui::kHoverEnter) display_.SetHighlightedButton(slot - 2012);
-    if (message.lparam == ui::kHoverLeave) display_.SetHighlightedButton(0);
+    assignment_->OnMessage(message);
+}
+
+void CVexmoDlg::OnButtonAssignment(const platform::Message& message) {
+    assignment_->OnMessage(message);
 }
 
 void CVexmoDlg::OnDpiControl(const platform::Message& message) {
@@ -371,6 +378,21 @@ int CVexmoDlg::RunAttention(const Text& caption, const Text& message, platform::
     const int result = attention.DoModal();
     ui::OpenDialogs().Unregister(&attention);
     return result;
+}
+
+// --- AssignmentHost ---
+
+ui::CComboButton* CVexmoDlg::buttonSlot(int controlId) {
+    const int button = controlId - id::kFirstButtonSlot;
+    return button >= 0 && button < 6 ? display_.buttonSlot(button) : nullptr;
+}
+
+void CVexmoDlg::ShowAttention(platform::Window& owner, int messageText) {
+    RunAttention(model_.language.text(kTextCaption), model_.language.text(messageText), &owner);
+}
+
+void CVexmoDlg::WarnLeftClickRestored() {
+    setTimer(timer::kLeftClickWarning, timer::kLeftClickWarningMs);
 }
 
 // --- DeviceHost ---

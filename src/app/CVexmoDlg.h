@@ -8,6 +8,7 @@
 
 #include "app/MainDisplay.h"
 #include "base/Clock.h"
+#include "buttons/AssignmentHost.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceSession.h"
 #include "macros/MacroLibrary.h"
@@ -22,6 +23,7 @@ namespace vexmo {
 namespace hid {
 class HidBackend;
 }
+class ButtonAssignmentController;
 class CAttentionDlg;
 class DpiSectionController;
 class OsdPresenter;
@@ -44,6 +46,7 @@ constexpr uintptr_t kExit = 2076;
 // Timers of the main window that the device side does not own.
 namespace timer {
 constexpr int kLeftClickWarning = 20;
+constexpr int kLeftClickWarningMs = 100;
 constexpr int kOsd = 50;
 constexpr int kProfileAction = 60;
 constexpr int kMissingMouse = 80;
@@ -59,7 +62,8 @@ class CVexmoDlg : public ui::CDlgBase,
                   public DeviceHost,
                   public MainWindowLink,
                   public ProfileMenuHost,
-                  public MacroWindowLink {
+                  public MacroWindowLink,
+                  public AssignmentHost {
 public:
     static constexpr uint32_t kTrayIconId = 128;
     static constexpr const char16_t* kTitle = u"Tessik TK-508 Gaming mouse";
@@ -98,6 +102,13 @@ public:
     // MacroWindowLink
     int Attention(platform::Window& owner, int message) override;
     void RequestMacroCopy() override { session_->RequestMacroCopy(); }
+    // AssignmentHost
+    ui::CDlgBase& menuOwner() override { return *this; }
+    ui::CComboButton* buttonSlot(int controlId) override;
+    void SetHighlightedButton(int button) override { display_.SetHighlightedButton(button); }
+    void ShowAttention(platform::Window& owner, int messageText) override;
+    void WarnLeftClickRestored() override;
+    ButtonAssignmentController& assignment() { return *assignment_; }
 
     // Window
     bool OnInitDialog() override;
@@ -132,6 +143,7 @@ private:
     void OnLink(const platform::Message& message);
     void OnProfileMenu(const platform::Message& message);
     void OnMacroManager(const platform::Message& message);
+    void OnButtonAssignment(const platform::Message& message);
     void OnLaterFeature(const platform::Message&) {}
 
     // An attention dialog over owner, listed so that the program's end closes it.
@@ -153,6 +165,7 @@ private:
     std::unique_ptr<DpiSectionController> dpiSection_;
     std::unique_ptr<SensorSettingsController> sensorSettings_;
     std::unique_ptr<ProfileMenuController> profileMenu_;
+    std::unique_ptr<ButtonAssignmentController> assignment_;
     bool savePending_ = false;
     bool shutDown_ = false;
 };

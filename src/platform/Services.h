@@ -94,6 +94,10 @@ public:
 
     // Keyboard hooks: backends report every key press and release of the program's windows here.
     void deliverHookKey(int vk, bool release);
+    // Some hook is capturing keys; keys reaching `window` are captured by a hook of its own, so
+    // the window's own key handling must not act on them too.
+    bool hookRunning() const { return !hooks_.empty(); }
+    bool hookCaptures(const Window* window) const;
 
 private:
     friend class KeyboardHook;

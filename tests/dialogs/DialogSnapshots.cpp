@@ -13,6 +13,8 @@
 #include "app/CProgressBarDlg.h"
 #include "app/LanguageFiles.h"
 #include "base/LanguageTable.h"
+#include "buttons/CFireKeyDlg.h"
+#include "buttons/CShortcutDlg.h"
 #include "macros/CActionKeyModifyDlg.h"
 #include "macros/CActionTimeModifyDlg.h"
 #include "macros/CComboActionInsertPopup.h"
@@ -41,199 +43,211 @@ public:
 
 private:
     ui::CDlgBase base_;
-    // The main window as the macro windows see it: a configuration, a library with folders, macros
-    // and a selected macro of many actions.
-    class SampleMain final : public MainWindowLink, public MacroWindowLink {
-    public:
-        SampleMain(const LanguageTable& language, const std::string& dataDir) {
-            model_.language = language;
-            model_.dataDirectory = dataDir;
-            MacroLocation games;
-            library_.AddFolder(u"Games", games);
-            MacroLocation shooter = games;
-            library_.AddFolder(u"Shooter", shooter);
-            for (const char16_t* name : {u"Burst fire", u"Reload and switch weapon"}) {
-                MacroLocation at = shooter;
-                library_.AddMacro(name, at);
-            }
-            MacroLocation strategy = games;
-            library_.AddFolder(u"Strategy", strategy);
-            for (const char16_t* name : {u"Office", u"Copy and paste", u"Screenshot"}) {
-                MacroLocation at;
-                name == std::u16string_view(u"Office") ? library_.AddFolder(name, at)
-                                                       : library_.AddMacro(name, at);
-            }
-            MacroRecord& macro = *library_.ItemAt(MacroLocation::level2(0, 0, 0))->macro;
-            const MacroAction actions[] = {MacroAction::key(0xA2, false),
-                                           MacroAction::delay(50),
-                                           MacroAction::key(0x43, false),
-                                           MacroAction::delay(120),
-                                           MacroAction::key(0x43, true),
-                                           MacroAction::key(0xA2, true),
-                                           {0xE0, 0, 0, 0},
-                                           MacroAction::delay(50),
-                                           {0xE0, 0x80, 0, 0},
-                                           {0xE7, 0, 0, 0xFD},
-                                           MacroAction::key(0x70, false),
-                                           MacroAction::key(0x70, true),
-                                           MacroAction::key(0x20, false),
-                                           MacroAction::key(0x20, true),
-                                           MacroAction::delay(4095)};
-            for (const MacroAction& action : actions)
-                macro.InsertAction(macro.actionNum, action);
-            macro.commandActionNum = macro.CountDeviceSteps();
-            macro.loopNum = 12;
+};
+
+// The main window as the macro windows see it: a configuration, a library with folders, macros
+// and a selected macro of many actions.
+class SampleMain final : public MainWindowLink, public MacroWindowLink {
+public:
+    SampleMain(const LanguageTable& language, const std::string& dataDir) {
+        model_.language = language;
+        model_.dataDirectory = dataDir;
+        MacroLocation games;
+        library_.AddFolder(u"Games", games);
+        MacroLocation shooter = games;
+        library_.AddFolder(u"Shooter", shooter);
+        for (const char16_t* name : {u"Burst fire", u"Reload and switch weapon"}) {
+            MacroLocation at = shooter;
+            library_.AddMacro(name, at);
         }
-        ConfigModel& model() override { return model_; }
-        MacroLibrary& library() override { return library_; }
-        platform::Window& window() override { return owner_; }
-        void SettingsChanged(unsigned) override {}
-        void refreshDisplay() override {}
-        int Attention(platform::Window&, int) override { return kOk; }
-        void RequestMacroCopy() override {}
-
-    private:
-        ConfigModel model_;
-        MacroLibrary library_;
-        ui::CDlgBase owner_;
-    };
-
-    bool Save(platform::Window& window, const QString& path) {
-        QApplication::processEvents();
-        auto* host = dynamic_cast<platform::qt::QtWindowHost*>(window.host());
-        if (host == nullptr || host->widget() == nullptr) return false;
-        const bool ok = host->widget()->grab().save(path);
-        std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-        return ok;
-    }
-
-    int Run(const QString& out) {
-        QTemporaryDir data;
-        if (!data.isValid() || !QDir().mkpath(out)) return 1;
-        const std::string dataDir = data.path().toStdString() + "/";
-        DpiStepTable steps;
-        steps.Build(0x3395);  // 50 to 26000 DPI: the longest range labels
-        int failures = 0;
-        for (const char* locale : {"en", "zh"}) {
-            QDir(data.path()).removeRecursively();
-            InstallLanguageFiles(dataDir, locale);
-            for (double scale : {1.0, 2.0}) {
-                LanguageTable language;
-                if (!language.load(dataDir, scale)) return 1;
-                ui::UiEnvironment env;
-                env.uiScale = scale;
-                env.appDirectory = VEXMO_BINARY_DIR "/";
-                env.uiFont = language.font();
-                ui::SetEnv(env);
-                const QString suffix = QStringLiteral("_%1_%2x.png").arg(locale).arg(int(scale));
-                const auto shot = [&](const char* name, platform::Window& window) {
-                    failures += Save(window, out + "/" + name + suffix) ? 0 : 1;
-                };
-
-                CAttentionDlg attention(language, language.text(150), language.text(155), nullptr);
-                attention.ShowModeless();
-                shot("attention", attention);
-                for (const auto& [name, text] :
-                     {std::pair{"attention_import", 410}, std::pair{"attention_export", 411},
-                      std::pair{"attention_five_profiles", 145}}) {
-                    CAttentionDlg profileWarning(language, language.text(150), language.text(text),
-                                                 nullptr);
-                    profileWarning.ShowModeless();
-                    shot(name, profileWarning);
-                }
-
-                CProgressBarDlg progress(u"", language.text(146));
-                progress.Create(nullptr);
-                for (int i = 0; i < 30; ++i)  // 60 %
-                    progress.onTimer(CProgressBarDlg::kStepTimer);
-                shot("progress", progress);
-
-                CFirmwareResetDlg reset(language);
-                reset.Create(nullptr);
-                shot("firmware_reset", reset);
-
-                CDPIValueSettingDlg dpi(language, steps, steps.count(), 31);
-                dpi.Create(nullptr);
-                shot("dpi_value", dpi);
-
-                ProfileRecord profile;
-                profile.dpiLevelIndication[0] = makeColour(255, 40, 200);
-                CColorPaletteDlg palette(language, profile, 0);
-                palette.Create(nullptr);
-                shot("color_palette", palette);
-
-                ConfigModel model;
-                model.language = language;
-                ResetProfile(model.profiles[1], 1, language, 0x3325);
-                model.profiles[1].setValue(kProfileName, u"Racing 赛车 2");
-                NoMainWindow host;
-                CAddProfileDlg add(model, host, 3);
-                add.Create(nullptr);
-                shot("add_profile", add);
-                CEditProfileDlg rename(model, host, 1);
-                rename.Create(nullptr);
-                shot("rename_profile", rename);
-                SampleMain sample(language, dataDir);
-                CMacroManagerDlg manager(sample, sample);
-                manager.Create(nullptr);
-                sample.library().ItemAt(MacroLocation::root(0))->folderIsOpen = 1;
-                sample.library().ItemAt(MacroLocation::level1(0, 0))->folderIsOpen = 1;
-                CurrentMacroLocation() = MacroLocation::level2(0, 0, 0);
-                manager.send(CMacroManagerDlg::kTreeId, 0, ui::kClicked);
-                manager.invalidate();
-                shot("macro_manager", manager);
-                {
-                    auto* insert = new CComboActionInsertPopup(language);
-                    manager.SetPopup(CMacroManagerDlg::kInsertPopupSlot, insert);
-                    insert->Create(&manager, {0, 0, 118, 120},
-                                   CComboActionInsertPopup::kChosenMessage,
-                                   CMacroManagerDlg::kInsertId);
-                    insert->SetHotItem(1);
-                    insert->invalidate();
-                    shot("macro_insert_popup", *insert);
-                    auto* list = new CMacroListPopup(language, CMacroListPopup::kMacro);
-                    manager.SetPopup(CMacroManagerDlg::kListPopupSlot, list);
-                    list->Create(&manager, {0, 0, 300, 300}, CMacroListPopup::kChosenMessage,
-                                 CMacroManagerDlg::kTreeId);
-                    list->SetHotItem(4);
-                    list->invalidate();
-                    shot("macro_list_popup", *list);
-                    manager.ClosePopup(CMacroManagerDlg::kInsertPopupSlot);
-                    manager.ClosePopup(CMacroManagerDlg::kListPopupSlot);
-                    QApplication::processEvents();
-                }
-                manager.destroy();
-                CurrentMacroLocation() = MacroLocation::none();
-
-                MacroAction key = MacroAction::key(0xA2, true);
-                CActionKeyModifyDlg keyEditor(language, key);
-                keyEditor.Create(nullptr);
-                shot("macro_key_editor", keyEditor);
-                keyEditor.destroy();
-                MacroAction delay = MacroAction::delay(15300000);
-                CActionTimeModifyDlg delayEditor(language, sample, delay);
-                delayEditor.Create(nullptr);
-                shot("macro_delay_editor", delayEditor);
-                CMacroKeyOrFolderNameDlg macroName(language, CMacroKeyOrFolderNameDlg::Kind::Macro);
-                macroName.Create(nullptr);
-                shot("macro_new_macro", macroName);
-                CMacroKeyOrFolderNameDlg folderName(language,
-                                                    CMacroKeyOrFolderNameDlg::Kind::Folder);
-                folderName.Create(nullptr);
-                shot("macro_new_folder", folderName);
-                CMacroKeyRenameDlg macroRename(language, u"Reload and switch weapon");
-                macroRename.Create(nullptr);
-                shot("macro_rename", macroRename);
-
-                COSDDialog osd;
-                osd.Open({u"DPI-3", u"12000", u"1000Hz"});
-                shot("osd", osd);
-                osd.SetTexts({u"DPI-1", u"800", u"125Hz"});
-                shot("osd_short", osd);
-            }
+        MacroLocation strategy = games;
+        library_.AddFolder(u"Strategy", strategy);
+        for (const char16_t* name : {u"Office", u"Copy and paste", u"Screenshot"}) {
+            MacroLocation at;
+            name == std::u16string_view(u"Office") ? library_.AddFolder(name, at)
+                                                   : library_.AddMacro(name, at);
         }
-        return failures == 0 ? 0 : 1;
+        MacroRecord& macro = *library_.ItemAt(MacroLocation::level2(0, 0, 0))->macro;
+        const MacroAction actions[] = {MacroAction::key(0xA2, false),
+                                       MacroAction::delay(50),
+                                       MacroAction::key(0x43, false),
+                                       MacroAction::delay(120),
+                                       MacroAction::key(0x43, true),
+                                       MacroAction::key(0xA2, true),
+                                       {0xE0, 0, 0, 0},
+                                       MacroAction::delay(50),
+                                       {0xE0, 0x80, 0, 0},
+                                       {0xE7, 0, 0, 0xFD},
+                                       MacroAction::key(0x70, false),
+                                       MacroAction::key(0x70, true),
+                                       MacroAction::key(0x20, false),
+                                       MacroAction::key(0x20, true),
+                                       MacroAction::delay(4095)};
+        for (const MacroAction& action : actions)
+            macro.InsertAction(macro.actionNum, action);
+        macro.commandActionNum = macro.CountDeviceSteps();
+        macro.loopNum = 12;
     }
+    ConfigModel& model() override { return model_; }
+    MacroLibrary& library() override { return library_; }
+    platform::Window& window() override { return owner_; }
+    void SettingsChanged(unsigned) override {}
+    void refreshDisplay() override {}
+    int Attention(platform::Window&, int) override { return kOk; }
+    void RequestMacroCopy() override {}
+
+private:
+    ConfigModel model_;
+    MacroLibrary library_;
+    ui::CDlgBase owner_;
+};
+
+bool Save(platform::Window& window, const QString& path) {
+    QApplication::processEvents();
+    auto* host = dynamic_cast<platform::qt::QtWindowHost*>(window.host());
+    if (host == nullptr || host->widget() == nullptr) return false;
+    const bool ok = host->widget()->grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+int Run(const QString& out) {
+    QTemporaryDir data;
+    if (!data.isValid() || !QDir().mkpath(out)) return 1;
+    const std::string dataDir = data.path().toStdString() + "/";
+    DpiStepTable steps;
+    steps.Build(0x3395);  // 50 to 26000 DPI: the longest range labels
+    int failures = 0;
+    for (const char* locale : {"en", "zh"}) {
+        QDir(data.path()).removeRecursively();
+        InstallLanguageFiles(dataDir, locale);
+        for (double scale : {1.0, 2.0}) {
+            LanguageTable language;
+            if (!language.load(dataDir, scale)) return 1;
+            ui::UiEnvironment env;
+            env.uiScale = scale;
+            env.appDirectory = VEXMO_BINARY_DIR "/";
+            env.uiFont = language.font();
+            ui::SetEnv(env);
+            const QString suffix = QStringLiteral("_%1_%2x.png").arg(locale).arg(int(scale));
+            const auto shot = [&](const char* name, platform::Window& window) {
+                failures += Save(window, out + "/" + name + suffix) ? 0 : 1;
+            };
+
+            CAttentionDlg attention(language, language.text(150), language.text(155), nullptr);
+            attention.ShowModeless();
+            shot("attention", attention);
+            for (const auto& [name, text] :
+                 {std::pair{"attention_import", 410}, std::pair{"attention_export", 411},
+                  std::pair{"attention_five_profiles", 145}}) {
+                CAttentionDlg profileWarning(language, language.text(150), language.text(text),
+                                             nullptr);
+                profileWarning.ShowModeless();
+                shot(name, profileWarning);
+            }
+
+            CProgressBarDlg progress(u"", language.text(146));
+            progress.Create(nullptr);
+            for (int i = 0; i < 30; ++i)  // 60 %
+                progress.onTimer(CProgressBarDlg::kStepTimer);
+            shot("progress", progress);
+
+            CFirmwareResetDlg reset(language);
+            reset.Create(nullptr);
+            shot("firmware_reset", reset);
+
+            CDPIValueSettingDlg dpi(language, steps, steps.count(), 31);
+            dpi.Create(nullptr);
+            shot("dpi_value", dpi);
+
+            ProfileRecord profile;
+            profile.dpiLevelIndication[0] = makeColour(255, 40, 200);
+            CColorPaletteDlg palette(language, profile, 0);
+            palette.Create(nullptr);
+            shot("color_palette", palette);
+
+            CShortcutDlg shortcut(language);
+            shortcut.Create(nullptr);
+            shortcut.send(platform::kHookKeyMessage, 0x70, 0);  // F1 pressed
+            shot("shortcut", shortcut);
+            shortcut.destroy();
+
+            CFireKeyDlg fireKey(language, [](int) {});
+            fireKey.Create(nullptr);
+            shot("fire_key", fireKey);
+            fireKey.destroy();
+
+            ConfigModel model;
+            model.language = language;
+            ResetProfile(model.profiles[1], 1, language, 0x3325);
+            model.profiles[1].setValue(kProfileName, u"Racing 赛车 2");
+            NoMainWindow host;
+            CAddProfileDlg add(model, host, 3);
+            add.Create(nullptr);
+            shot("add_profile", add);
+            CEditProfileDlg rename(model, host, 1);
+            rename.Create(nullptr);
+            shot("rename_profile", rename);
+
+            SampleMain sample(language, dataDir);
+            CMacroManagerDlg manager(sample, sample);
+            manager.Create(nullptr);
+            sample.library().ItemAt(MacroLocation::root(0))->folderIsOpen = 1;
+            sample.library().ItemAt(MacroLocation::level1(0, 0))->folderIsOpen = 1;
+            CurrentMacroLocation() = MacroLocation::level2(0, 0, 0);
+            manager.send(CMacroManagerDlg::kTreeId, 0, ui::kClicked);
+            manager.invalidate();
+            shot("macro_manager", manager);
+            {
+                auto* insert = new CComboActionInsertPopup(language);
+                manager.SetPopup(CMacroManagerDlg::kInsertPopupSlot, insert);
+                insert->Create(&manager, {0, 0, 118, 120}, CComboActionInsertPopup::kChosenMessage,
+                               CMacroManagerDlg::kInsertId);
+                insert->SetHotItem(1);
+                insert->invalidate();
+                shot("macro_insert_popup", *insert);
+                auto* list = new CMacroListPopup(language, CMacroListPopup::kMacro);
+                manager.SetPopup(CMacroManagerDlg::kListPopupSlot, list);
+                list->Create(&manager, {0, 0, 300, 300}, CMacroListPopup::kChosenMessage,
+                             CMacroManagerDlg::kTreeId);
+                list->SetHotItem(4);
+                list->invalidate();
+                shot("macro_list_popup", *list);
+                manager.ClosePopup(CMacroManagerDlg::kInsertPopupSlot);
+                manager.ClosePopup(CMacroManagerDlg::kListPopupSlot);
+                QApplication::processEvents();
+            }
+            manager.destroy();
+            CurrentMacroLocation() = MacroLocation::none();
+
+            MacroAction key = MacroAction::key(0xA2, true);
+            CActionKeyModifyDlg keyEditor(language, key);
+            keyEditor.Create(nullptr);
+            shot("macro_key_editor", keyEditor);
+            keyEditor.destroy();
+            MacroAction delay = MacroAction::delay(15300000);
+            CActionTimeModifyDlg delayEditor(language, sample, delay);
+            delayEditor.Create(nullptr);
+            shot("macro_delay_editor", delayEditor);
+            CMacroKeyOrFolderNameDlg macroName(language, CMacroKeyOrFolderNameDlg::Kind::Macro);
+            macroName.Create(nullptr);
+            shot("macro_new_macro", macroName);
+            CMacroKeyOrFolderNameDlg folderName(language, CMacroKeyOrFolderNameDlg::Kind::Folder);
+            folderName.Create(nullptr);
+            shot("macro_new_folder", folderName);
+            CMacroKeyRenameDlg macroRename(language, u"Reload and switch weapon");
+            macroRename.Create(nullptr);
+            shot("macro_rename", macroRename);
+
+            COSDDialog osd;
+            osd.Open({u"DPI-3", u"12000", u"1000Hz"});
+            shot("osd", osd);
+            osd.SetTexts({u"DPI-1", u"800", u"125Hz"});
+            shot("osd_short", osd);
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
 
 }  // namespace
 }  // namespace vexmo

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # End to end: starts `vexmo --demo` on an Xvfb screen of 1920x1080 (UiScale 1.0), presses the
-# simulated mouse's DPI button through VEXMO_DEMO_CONTROL, clicks 500 Hz in the window, and checks
-# the HID trace and the profile file; makes a macro in the macro manager by typing its name,
-# records two real key presses into it and checks the macro library file; then a second start
-# must leave at once, and unplugging both products must end the program with its files written.
-# A last start adds a profile by typing its name, switches to it and checks the trace and files.
+# simulated mouse's DPI button through VEXMO_DEMO_CONTROL, clicks 500 Hz in the window, gives two
+# buttons new functions through the button menu, a submenu and the shortcut dialog with a real key
+# press, and checks the HID trace and the profile file; makes a macro in the macro manager by
+# typing its name, records two real key presses into it and checks the macro library file; then
+# a second start must leave at once, and unplugging both products must end the program with its
+# files written. A last start adds a profile by typing its name, switches to it and checks the
+# trace and files.
 set -u
 vexmo=$1
 for tool in Xvfb xdotool iconv; do
@@ -81,6 +83,53 @@ kill -0 "$vexmo_pid" 2>/dev/null || fail "the first instance ended on a second s
 
 wait_for 15 profile_has "PollingRateValue=020000" || fail "the polling rate was not saved"
 profile_has "CurrentDPILevelValue=02" || fail "the DPI level the mouse reported was not saved"
+
+# Button 4 through its menu: pointing at "Multimedia" opens that submenu beside the menu, and its
+# seventh item (volume up) becomes the button's function, sent as one command 0x04 for device
+# button 4. The window sits at (396, 170) on this screen, so no menu has to move up.
+visible_windows() { xdotool search --onlyvisible --classname vexmo 2>/dev/null | wc -l; }
+windows_shown() { [[ $(visible_windows) -ge $1 ]]; }
+# Only the main window, for a second on end (the upload's progress window comes and goes).
+main_window_alone() { [[ $(visible_windows) == 1 ]] && sleep 1 && [[ $(visible_windows) == 1 ]]; }
+# A visible window of the program sized like the shortcut dialog (429 x 140 at UiScale 1.0).
+dialog=""
+shortcut_dialog_open() {
+    local w
+    for w in $(xdotool search --onlyvisible --name "Tessik TK-508 Gaming mouse" 2>/dev/null); do
+        xdotool getwindowgeometry "$w" | grep -q "Geometry: 429x140" && dialog=$w && return 0
+    done
+    return 1
+}
+dialog_has_keyboard() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$dialog" ]]; }
+# The pointer rests on the menu's item 11 until the multimedia submenu is there.
+point_at_multimedia() {
+    xdotool mousemove --window "$window" 324 398 mousemove --window "$window" 326 402
+    windows_shown 3
+}
+xdotool mousemove --window "$window" 163 179 click 1              # slot of button 4
+wait_for 20 windows_shown 2 || fail "the button menu did not open"
+wait_for 20 point_at_multimedia || fail "pointing at Multimedia opened no submenu"
+xdotool mousemove --window "$window" 486 545 mousemove --window "$window" 486 547 click 1
+wait_for 20 grep -q " set 5b2e 0c 01 04 00 .. .. .. 04 80 e9 00" "$VEXMO_HID_TRACE" \
+    || fail "no button command 0x04 for volume up on device button 4 in the trace"
+wait_for 20 main_window_alone || fail "the menus stayed open after the choice"
+
+# Button 3 gets a shortcut: item 10 opens the shortcut dialog, centred over the window at
+# (349, 300); Ctrl is ticked and A pressed on the keyboard.
+xdotool mousemove --window "$window" 163 150 click 1              # slot of button 3
+wait_for 20 windows_shown 2 || fail "the button menu did not open again"
+xdotool mousemove --window "$window" 324 349 mousemove --window "$window" 324 351 click 1
+wait_for 20 shortcut_dialog_open || fail "the shortcut dialog did not open"
+wait_for 20 dialog_has_keyboard || fail "the shortcut dialog did not get the keyboard"
+xdotool mousemove --window "$window" $((349 + 87)) $((300 + 77)) click 1   # Ctrl
+xdotool key a
+xdotool mousemove --window "$window" $((349 + 294)) $((300 + 120)) click 1  # OK
+wait_for 20 grep -q " set 5b2e 0c 01 04 00 .. .. .. 02 70 01 04" "$VEXMO_HID_TRACE" \
+    || fail "no button command 0x04 for Ctrl+A on device button 2 in the trace"
+wait_for 15 profile_has "Key2Name=Ctrl+A" || fail "the shortcut was not saved"
+profile_has "Key2Value=700104" || fail "the shortcut's code was not saved"
+profile_has "Key3Name=Volume up" || fail "the multimedia function was not saved"
+profile_has "Key3Value=80E900" || fail "the multimedia function's code was not saved"
 
 # The macro manager (a dialog of 528x365 over the main window): a new macro named by typing, the
 # keys A and B recorded, the library file written when the manager closes.

@@ -318,6 +318,38 @@ TEST_F(TestBackend, KeyboardHookPostsKeysWithTimeStampAndReleaseBit) {
     EXPECT_EQ(log, expected);
 }
 
+TEST_F(TestBackend, AHookedWindowsKeysStayWithTheHookAndMenusLeaveItTheFocus) {
+    SetUpMain();
+    main.show(true);
+    auto edit = main.createEditField(2017, QRect(0, 0, 50, 20));
+    edit->setFocus();
+    KeyboardHook hook;
+    hook.StartHook(main);
+    s.host(main).typeText(u"ab");
+    EXPECT_EQ(main.keys, u"");  // neither the filter nor the field had them
+    EXPECT_EQ(edit->text(), u"");
+
+    // A menu opened meanwhile shows without taking the focus, and pointing at it changes nothing.
+    Recorder menu(s, log, "menu");
+    ASSERT_TRUE(menu.create(WindowKind::Popup, &main, {10, 10, 50, 50}));
+    menu.show(true);
+    menu.activate();
+    EXPECT_TRUE(s.host(main).isActive());
+
+    // A hook of another window leaves this one its keys.
+    Recorder other(s, log, "other");
+    ASSERT_TRUE(other.create(WindowKind::Dialog, nullptr, {200, 0, 50, 50}));
+    hook.StartHook(other);
+    s.host(main).typeText(u"c");
+    EXPECT_EQ(main.keys, u"c");
+    EXPECT_EQ(edit->text(), u"c");
+    hook.StopHook();
+    menu.activate();
+    EXPECT_TRUE(s.host(menu).isActive());
+    menu.destroy();
+    other.destroy();
+}
+
 TEST(KeyboardHookStamp, TimeStampWrapsAt31Bits) {
     EXPECT_EQ(KeyboardHook::makeLparam((int64_t{1} << 31) + 5, false), 5);
     EXPECT_EQ(KeyboardHook::makeLparam((int64_t{1} << 31) + 5, true), 5 | kHookReleaseBit);

@@ -304,6 +304,8 @@ bool QtServices::eventFilter(QObject* watched, QEvent* event) {
     const bool release = type == QEvent::KeyRelease;
     // Held keys repeat as further presses only, as the recorders expect.
     if (!(release && key->isAutoRepeat())) deliverHookKey(vkFromKeyEvent(*key, true), release);
+    // The key is the hook's: Enter, Escape or Space must not also act on the window.
+    if (hookCaptures(host->target())) return true;
 
     bool ok = false;
     const int editId = widget->property("vexmoEditId").toInt(&ok);

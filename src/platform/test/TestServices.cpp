@@ -274,6 +274,8 @@ bool TestWindow::deliverKey(const KeyEvent& event) {
     if (event.action != KeyAction::Char) {
         services_.deliverHookKey(event.vk, event.action == KeyAction::Up);
     }
+    // A key a hook of this window captures goes no further, as on the Qt backend.
+    if (services_.hookCaptures(window_)) return true;
     return window_ != nullptr && window_->filterKey(event);
 }
 

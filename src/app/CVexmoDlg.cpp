@@ -8,8 +8,10 @@
 #include "app/CAttentionDlg.h"
 #include "app/CFirmwareResetDlg.h"
 #include "app/CProgressBarDlg.h"
+#include "app/FileNotices.h"
 #include "app/LanguageFiles.h"
 #include "app/OsdPresenter.h"
+#include "base/CStdioFileEx.h"
 #include "macros/MacroLibraryFile.h"
 #include "performance/DpiSectionController.h"
 #include "performance/SensorSettingsController.h"
@@ -80,6 +82,7 @@ CVexmoDlg::CVexmoDlg(AppOptions options, hid::HidBackend& backend)
     osd_ = std::make_unique<OsdPresenter>(*this);
     dpiSection_ = std::make_unique<DpiSectionController>(*this, display_);
     sensorSettings_ = std::make_unique<SensorSettingsController>(*this, display_);
+    fileNotices_ = std::make_unique<FileNotices>(model_.language);
 }
 
 CVexmoDlg::~CVexmoDlg() = default;
@@ -94,6 +97,7 @@ bool CVexmoDlg::OnInitDialog() {
     platform::Services& services = platform::services();
     // The data folder, with the language files a first start installs.
     EnsureDataDirectory(model_.dataDirectory);
+    CStdioFileEx::RemoveStaleTemporaries(model_.configFolder());
     InstallLanguageFiles(model_.dataDirectory, options_.locale);
 
     const QRect area = services.workArea();
@@ -106,6 +110,7 @@ bool CVexmoDlg::OnInitDialog() {
     ReadMacroLibraryFile(model_.dataDirectory + "config/MacroLibraryFile.mlf", library_);
     model_.LoadSettings();
     model_.BuildDpiSteps();
+    fileNotices_->ReportLoad(model_);
 
     display_.CreateControls(model_.language, model_.dpiSteps.count(), model_.dpiSteps.capability());
 
@@ -163,7 +168,8 @@ void CVexmoDlg::onTimer(int id) {
         case timer::kSave:
             platform::Window::killTimer(id);
             savePending_ = false;
-            SaveFiles();
+            if (!SaveFiles()) armDeferredSave();  // kept pending and tried again
+            fileNotices_->SaveDone(!savePending_, model_.configFolder());
             break;
         case timer::kMissingMouse:
             platform::Window::killTimer(id);
@@ -324,9 +330,10 @@ void CVexmoDlg::HealthTick() {
     display_.ShowBattery(session_->status());
 }
 
-void CVexmoDlg::SaveFiles() {
-    model_.SaveCurrentProfileIndex();
-    model_.SaveAllProfiles();
+bool CVexmoDlg::SaveFiles() {
+    bool ok = model_.SaveCurrentProfileIndex();
+    ok = model_.SaveAllProfiles() && ok;
+    return ok;
 }
 
 void CVexmoDlg::Shutdown() {
@@ -336,11 +343,12 @@ void CVexmoDlg::Shutdown() {
     if (savePending_) {
         platform::Window::killTimer(timer::kSave);
         savePending_ = false;
-        SaveFiles();
+        if (!SaveFiles()) FileNotices::SaveFailedAtExit(model_.configFolder());
     }
     session_->CloseHandles();
     platform::services().tray().remove();
     missingMouseWarning_.reset();
+    fileNotices_->Close();
 }
 
 // --- DeviceHost ---

@@ -21,6 +21,7 @@ namespace hid {
 class HidBackend;
 }
 class CAttentionDlg;
+class FileNotices;
 class DpiSectionController;
 class OsdPresenter;
 class SensorSettingsController;
@@ -73,6 +74,7 @@ public:
     DeviceSession& session() { return *session_; }
     MainDisplay& display() { return display_; }
     bool savePending() const { return savePending_; }
+    const FileNotices& fileNotices() const { return *fileNotices_; }
     void SettingsChanged(unsigned uploadGroups) override;
 
     // DeviceHost
@@ -122,7 +124,7 @@ private:
     void ExitProgram();
     void MissingMouseCheck();
     void HealthTick();
-    void SaveFiles();
+    bool SaveFiles();
 
     AppOptions options_;
     ConfigModel model_;
@@ -134,6 +136,7 @@ private:
     std::unique_ptr<CAttentionDlg> missingMouseWarning_;
     std::unique_ptr<DpiSectionController> dpiSection_;
     std::unique_ptr<SensorSettingsController> sensorSettings_;
+    std::unique_ptr<FileNotices> fileNotices_;
     bool savePending_ = false;
     bool shutDown_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/Services.h"
 #include "ui/CWndPopup.h"
+#include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
 
@@ -55,7 +56,9 @@ bool CDlgBase::OnInitDialog() {
 
 int CDlgBase::DoModal(platform::Window* owner) {
     if (!Create(owner)) return -1;
+    if (owner != nullptr) OpenDialogs().Register(this);
     const int result = runModal();
+    if (owner != nullptr) OpenDialogs().Unregister(this);
     destroy();
     return result;
 }
@@ -254,7 +257,8 @@ void CDlgBase::MouseMoved(unsigned flags, int x, int y) {
     if (leftHeld_) {
         // The pressed control follows the pointer outside its rectangle too, so a dragged
         // slider thumb keeps moving when the pointer slips off the slider's narrow band.
-        if (pressed_ != nullptr && pressed_->OnMouseMove(flags, x, y)) invalidate(pressed_->qrect());
+        if (pressed_ != nullptr && pressed_->OnMouseMove(flags, x, y))
+            invalidate(pressed_->qrect());
         return;
     }
     lastPoint_ = QPoint(x, y);

@@ -110,7 +110,6 @@ bool CVexmoDlg::OnInitDialog() {
     ReadMacroLibraryFile(model_.dataDirectory + "config/MacroLibraryFile.mlf", library_);
     model_.LoadSettings();
     model_.BuildDpiSteps();
-    fileNotices_->ReportLoad(model_);
 
     display_.CreateControls(model_.language, model_.dpiSteps.count(), model_.dpiSteps.capability());
 
@@ -131,6 +130,7 @@ bool CVexmoDlg::OnInitDialog() {
     session_->Start();
     LoadBackgroundFromResource(364);
     setTimer(timer::kMissingMouse, timer::kMissingMouseMs);
+    setTimer(timer::kFileNotice, timer::kFileNoticeMs);
     // Decoding the images left large freed blocks behind; give them back to the system.
     malloc_trim(0);
     return true;
@@ -174,6 +174,10 @@ void CVexmoDlg::onTimer(int id) {
         case timer::kMissingMouse:
             platform::Window::killTimer(id);
             MissingMouseCheck();
+            break;
+        case timer::kFileNotice:
+            platform::Window::killTimer(id);
+            fileNotices_->ReportLoad(model_);
             break;
         case timer::kDeviceHealth:
             HealthTick();

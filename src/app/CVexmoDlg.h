@@ -46,6 +46,8 @@ constexpr int kOsd = 50;
 constexpr int kProfileAction = 60;
 constexpr int kMissingMouse = 80;
 constexpr int kMissingMouseMs = 2000;
+constexpr int kFileNotice = 90;  // what loading found wrong with the files, once the window shows
+constexpr int kFileNoticeMs = 500;
 }  // namespace timer
 
 struct AppOptions {

@@ -45,10 +45,10 @@ void FileNotices::SaveDone(bool ok, const std::string& folder) {
         failing_ = false;
         return;
     }
-    std::fprintf(stderr, "vexmo: the settings could not be saved in %s; trying again later\n",
-                 folder.c_str());
     if (failing_) return;
     failing_ = true;
+    std::fprintf(stderr, "vexmo: the settings could not be saved in %s; trying again later\n",
+                 folder.c_str());
     Show(kTextSaveFailed);
 }
 

@@ -73,6 +73,7 @@ TEST_F(NothingLost, DamagedSettingsAreSetAsideAndToldOnce) {
     writeBytes(file("config.ini"), markedUtf16("[Setting]\nSensor=0x3325\nPreST=0xCCDA\n"));
     writeBytes(file("default0.psf"), "not a profile");
     start();
+    services.advance(1000);  // the message follows the window
     ASSERT_EQ(filesStartingWith("config.ini.damaged-").size(), 1u);
     ASSERT_EQ(filesStartingWith("default0.psf.damaged-").size(), 1u);
     EXPECT_EQ(readBytes(file(filesStartingWith("default0.psf.damaged-")[0])), "not a profile");
@@ -111,12 +112,12 @@ TEST_F(NothingLost, StartRemovesStaleTemporariesAndRewritesNothingUnchanged) {
 // Every modal window ends with the program: on an exit request (SIGTERM, tray) and when the
 // last product goes away.
 TEST_F(NothingLost, ModalDialogEndsWithTheProgram) {
-    const std::pair<const char*, std::function<void(NothingLost&)>> endings[] = {
-        {"exit request", [](NothingLost& t) { t.window->post(msg::kCommand, msg::kExit, 0); }},
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"exit request", [this] { window->post(msg::kCommand, msg::kExit, 0); }},
         {"unplugging",
-         [](NothingLost& t) {
-             t.mouse.unplug(0x5B2E);
-             t.mouse.unplug(0x5B2F);
+         [this] {
+             mouse.unplug(0x5B2E);
+             mouse.unplug(0x5B2F);
          }},
     };
     for (const auto& [what, end] : endings) {
@@ -133,7 +134,7 @@ TEST_F(NothingLost, ModalDialogEndsWithTheProgram) {
         bool dialogRan = false;
         services.onModal("CDPIValueSettingDlg", [&](TestWindow&) {
             dialogRan = true;
-            end(*this);
+            end();
         });
         services.setModalTimeLimit(60000);
         EXPECT_EQ(host().runModal(), 1);

@@ -75,10 +75,38 @@ cp "$work/own.psf" "$profile"
 "$vexmo" --demo >"$work/out.txt" 2>&1 &
 vexmo_pid=$!
 window=""
-find_window() { window=$(xdotool search --name "Tessik TK-508 Gaming mouse" 2>/dev/null | head -n 1); [[ -n "$window" ]]; }
+# The main window is the one of the program's title that is wider than 1000 pixels (its dialogs
+# carry the same title).
+find_window() {
+    window=""
+    local w
+    for w in $(xdotool search --onlyvisible --name "Tessik TK-508 Gaming mouse" 2>/dev/null); do
+        local width
+        width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+        if [[ -n "$width" && "$width" -gt 1000 ]]; then
+            window=$w
+            return 0
+        fi
+    done
+    return 1
+}
+# A visible window of the program's title other than the main window.
+other_window() {
+    local w
+    for w in $(xdotool search --onlyvisible --name "Tessik TK-508 Gaming mouse" 2>/dev/null); do
+        [[ "$w" != "$window" ]] && { echo "$w"; return 0; }
+    done
+    return 1
+}
 wait_for 60 find_window || fail "the main window did not appear"
 wait_for 20 grep -q " get 5b2e " "$VEXMO_HID_TRACE" || fail "no status query at start"
 sleep 1
+
+# The user is told once, in a message whose OK closes it.
+wait_for 20 other_window >/dev/null || fail "no message about the damaged files"
+message=$(other_window)
+xdotool mousemove --window "$message" 274 80 click 1
+wait_for 20 dialog_closed || fail "the message about the damaged files did not close"
 
 # The damaged settings and the profile the defaults replaced are kept byte for byte.
 kept_config=$(ls "$config"/config.ini.damaged-* 2>/dev/null | head -n 1)

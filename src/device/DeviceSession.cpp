@@ -134,8 +134,11 @@ void DeviceSession::UploadPending() {
     if (profileChanged_ && !result.ran) host_.armDeferredSave();
     profileChanged_ = false;
     if (!result.ran) return;
-    // What the mouse refused is sent again a little later.
-    if (result.failed) host_.startTimer(timer::kUpload, kRetryUploadMs);
+    // What the mouse refused is sent again a little later, without a progress window.
+    if (result.failed) {
+        uploader_.SuppressProgressOnce();
+        host_.startTimer(timer::kUpload, kRetryUploadMs);
+    }
     if (result.showProgress) {
         statusCheckCounter_ = 0;
         host_.showUploadProgress();

@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 using platform::test::TestWindow;
 
 constexpr QPoint k500Hz{846 + 131 + 36, 67 + 196 + 25 + 92 + 36};
+constexpr QPoint k250Hz{846 + 59 + 36, 67 + 196 + 25 + 92 + 36};
 constexpr QPoint kFirstDpiValue{883 + 3, 75 + 100};
 
 class NothingLost : public ProgramFixture {
@@ -67,6 +68,18 @@ TEST_F(NothingLost, FailedSaveIsToldOnceKeptAndWrittenWhenPossible) {
     services.advance(11000);
     EXPECT_FALSE(window->savePending());
     EXPECT_TRUE(profileHas("PollingRateValue=020000"));
+
+    // A save that fails at exit (SIGTERM, tray) is told on the terminal.
+    click(k250Hz);
+    services.advance(2000);
+    ASSERT_TRUE(window->savePending());
+    fs::rename(config, away);
+    ::testing::internal::CaptureStderr();
+    window->destroy();
+    window->Shutdown();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("could not be saved"), std::string::npos) << told;
+    fs::rename(away, config);
 }
 
 TEST_F(NothingLost, DamagedSettingsAreSetAsideAndToldOnce) {

@@ -190,6 +190,10 @@ TEST_F(Upload, RefusedReportStaysPendingAndIsSentAgain) {
     EXPECT_TRUE(session->uploader().isPending(kUploadPerformance | kUploadButtons));
     EXPECT_EQ(host.timers.at(timer::kUpload), DeviceSession::kRetryUploadMs);
     EXPECT_NE(mouse.config().pollingCode, 2);
+    const int shown = host.progressShown;
+    runUpload();  // the retry, refused again: no progress window for it
+    EXPECT_EQ(host.progressShown, shown);
+    EXPECT_TRUE(session->uploader().isPending(kUploadPerformance));
 
     session->OnDeviceChange(DeviceSession::Notice::Removal);  // 0x5B2F takes over
     runUpload();

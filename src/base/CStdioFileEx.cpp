@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -63,7 +64,7 @@ bool startsWithMark(std::FILE* f) {
     return isMark;
 }
 
-// The whole file when it is a regular file of exactly `size` bytes.
+// Whether path is a regular file holding exactly these bytes.
 bool holdsExactly(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
@@ -115,9 +116,9 @@ bool CStdioFileEx::Open(const std::string& path, unsigned flags) {
 }
 
 // Read access only, whatever the flags ask for: a file the user made read-only must still load,
-// or the caller would take it for damaged and replace it with defaults.
-// Only a regular file is read; opening without blocking keeps a pipe in its place from hanging
-// the program. A file over the size limit opens but reads as damaged.
+// or the caller would take it for damaged and replace it with defaults. Only a regular file is
+// read, and opening does not block, so a pipe in a file's place cannot hang the program. A file
+// over the size limit opens but reads as damaged.
 bool CStdioFileEx::openForReading() {
     const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {

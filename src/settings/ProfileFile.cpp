@@ -222,17 +222,7 @@ bool ReadProfileFile(ProfileRecord& record, const std::string& path) {
 
 FileState ReadProfile(ProfileRecord& record, const std::string& path) {
     CStdioFileEx file;
-    if (!file.Open(path, CStdioFileEx::kReadFlags)) {
-        switch (file.openFailure()) {
-            case CStdioFileEx::OpenFailure::Missing:
-                return FileState::Missing;
-            case CStdioFileEx::OpenFailure::Denied:
-            case CStdioFileEx::OpenFailure::NotRegular:
-                return FileState::Unreadable;
-            default:
-                return FileState::Damaged;
-        }
-    }
+    if (!file.Open(path, CStdioFileEx::kReadFlags)) return StateOfOpenFailure(file.openFailure());
     return readRecord(file, record) ? FileState::Read : FileState::Damaged;
 }
 

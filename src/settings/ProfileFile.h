@@ -19,8 +19,8 @@ bool ReadProfileFile(ProfileRecord& record, const std::string& path);
 FileState ReadProfile(ProfileRecord& record, const std::string& path);
 // Reads path into the slot; when that fails the slot takes the factory defaults and the result
 // is false. The defaults are written to the slot's own path entry (not to path); when that is the
-// damaged file, it is first set aside (model.problems learns its new name). A file that exists but cannot be
-// opened is left alone, and the slot is kept from being written for the rest of the run.
+// damaged file, it is first set aside (model.problems learns its new name). A file that exists but
+// cannot be opened is left alone, and the slot is kept from being written for the rest of the run.
 bool LoadProfileFile(ConfigModel& model, int slot, const std::string& path);
 
 }  // namespace vexmo

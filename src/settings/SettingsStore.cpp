@@ -44,17 +44,7 @@ bool SettingsStore::ReadFile(const std::string& path) {
 FileState SettingsStore::Read(const std::string& path) {
     readWithoutFault_ = false;
     CStdioFileEx file;
-    if (!file.Open(path, CStdioFileEx::kReadFlags)) {
-        switch (file.openFailure()) {
-            case CStdioFileEx::OpenFailure::Missing:
-                return FileState::Missing;
-            case CStdioFileEx::OpenFailure::Denied:
-            case CStdioFileEx::OpenFailure::NotRegular:
-                return FileState::Unreadable;
-            default:
-                return FileState::Damaged;
-        }
-    }
+    if (!file.Open(path, CStdioFileEx::kReadFlags)) return StateOfOpenFailure(file.openFailure());
     Text line;
     if (!file.ReadString(line) || line != u"[Setting]") return FileState::Damaged;
     int filled = 0;

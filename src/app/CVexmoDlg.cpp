@@ -8,8 +8,10 @@
 #include "app/CAttentionDlg.h"
 #include "app/CFirmwareResetDlg.h"
 #include "app/CProgressBarDlg.h"
+#include "app/FileNotices.h"
 #include "app/LanguageFiles.h"
 #include "app/OsdPresenter.h"
+#include "base/CStdioFileEx.h"
 #include "buttons/ButtonAssignmentController.h"
 #include "macros/MacroLibraryFile.h"
 #include "macros/MacroManagerLauncher.h"
@@ -88,6 +90,7 @@ CVexmoDlg::CVexmoDlg(AppOptions options, hid::HidBackend& backend)
     sensorSettings_ = std::make_unique<SensorSettingsController>(*this, display_);
     profileMenu_ = std::make_unique<ProfileMenuController>(*this, *this);
     assignment_ = std::make_unique<ButtonAssignmentController>(*this, *this);
+    fileNotices_ = std::make_unique<FileNotices>(model_.language);
 }
 
 CVexmoDlg::~CVexmoDlg() = default;
@@ -102,6 +105,7 @@ bool CVexmoDlg::OnInitDialog() {
     platform::Services& services = platform::services();
     // The data folder, with the language files a first start installs.
     EnsureDataDirectory(model_.dataDirectory);
+    CStdioFileEx::RemoveStaleTemporaries(model_.configFolder());
     InstallLanguageFiles(model_.dataDirectory, options_.locale);
 
     const QRect area = services.workArea();
@@ -134,6 +138,7 @@ bool CVexmoDlg::OnInitDialog() {
     session_->Start();
     LoadBackgroundFromResource(364);
     setTimer(timer::kMissingMouse, timer::kMissingMouseMs);
+    setTimer(timer::kFileNotice, timer::kFileNoticeMs);
     // Decoding the images left large freed blocks behind; give them back to the system.
     malloc_trim(0);
     return true;
@@ -171,11 +176,16 @@ void CVexmoDlg::onTimer(int id) {
         case timer::kSave:
             platform::Window::killTimer(id);
             savePending_ = false;
-            SaveFiles();
+            if (!SaveFiles()) armDeferredSave();  // kept pending and tried again
+            fileNotices_->SaveDone(!savePending_, model_.configFolder());
             break;
         case timer::kMissingMouse:
             platform::Window::killTimer(id);
             MissingMouseCheck();
+            break;
+        case timer::kFileNotice:
+            platform::Window::killTimer(id);
+            fileNotices_->ReportLoad(model_);
             break;
         case timer::kDeviceHealth:
             HealthTick();
@@ -342,9 +352,10 @@ void CVexmoDlg::HealthTick() {
     display_.ShowBattery(session_->status());
 }
 
-void CVexmoDlg::SaveFiles() {
-    model_.SaveCurrentProfileIndex();
-    model_.SaveAllProfiles();
+bool CVexmoDlg::SaveFiles() {
+    bool ok = model_.SaveCurrentProfileIndex();
+    ok = model_.SaveAllProfiles() && ok;
+    return ok;
 }
 
 void CVexmoDlg::Shutdown() {
@@ -354,11 +365,12 @@ void CVexmoDlg::Shutdown() {
     if (savePending_) {
         platform::Window::killTimer(timer::kSave);
         savePending_ = false;
-        SaveFiles();
+        if (!SaveFiles()) FileNotices::SaveFailedAtExit(model_.configFolder());
     }
     session_->CloseHandles();
     platform::services().tray().remove();
     missingMouseWarning_.reset();
+    fileNotices_->Close();
 }
 
 void CVexmoDlg::ShowAttention(const Text& caption, const Text& message, platform::Window* owner) {

@@ -25,6 +25,7 @@ class HidBackend;
 }
 class ButtonAssignmentController;
 class CAttentionDlg;
+class FileNotices;
 class DpiSectionController;
 class OsdPresenter;
 class ProfileMenuController;
@@ -51,6 +52,8 @@ constexpr int kOsd = 50;
 constexpr int kProfileAction = 60;
 constexpr int kMissingMouse = 80;
 constexpr int kMissingMouseMs = 2000;
+constexpr int kFileNotice = 90;  // what loading found wrong with the files, once the window shows
+constexpr int kFileNoticeMs = 500;
 }  // namespace timer
 
 struct AppOptions {
@@ -84,6 +87,7 @@ public:
     DeviceSession& session() { return *session_; }
     MainDisplay& display() { return display_; }
     bool savePending() const { return savePending_; }
+    const FileNotices& fileNotices() const { return *fileNotices_; }
     void SettingsChanged(unsigned uploadGroups) override;
 
     // DeviceHost
@@ -152,7 +156,7 @@ private:
     void ExitProgram();
     void MissingMouseCheck();
     void HealthTick();
-    void SaveFiles();
+    bool SaveFiles();
 
     AppOptions options_;
     ConfigModel model_;
@@ -166,6 +170,7 @@ private:
     std::unique_ptr<SensorSettingsController> sensorSettings_;
     std::unique_ptr<ProfileMenuController> profileMenu_;
     std::unique_ptr<ButtonAssignmentController> assignment_;
+    std::unique_ptr<FileNotices> fileNotices_;
     bool savePending_ = false;
     bool shutDown_ = false;
 };

@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <regex>
 
 namespace vexmo {
 
@@ -52,13 +56,34 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-bool startsWithMark(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rbe");
-    if (f == nullptr) return false;
+// Reads the first two bytes and goes back to the start.
+bool startsWithMark(std::FILE* f) {
     unsigned char bytes[2];
     const bool isMark = std::fread(bytes, 1, 2, f) == 2 && (bytes[0] | (bytes[1] << 8)) == kMark;
-    std::fclose(f);
+    std::rewind(f);
     return isMark;
+}
+
+// Whether path is a regular file holding exactly these bytes.
+bool holdsExactly(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                static_cast<size_t>(st.st_size) == bytes.size();
+    std::string buffer(64 * 1024, '\0');
+    for (size_t at = 0; same && at < bytes.size();) {
+        const ssize_t n = ::read(fd, buffer.data(), std::min(buffer.size(), bytes.size() - at));
+        if (n <= 0) {
+            same = false;
+        } else {
+            same = bytes.compare(at, static_cast<size_t>(n), buffer.data(),
+                                 static_cast<size_t>(n)) == 0;
+            at += static_cast<size_t>(n);
+        }
+    }
+    ::close(fd);
+    return same;
 }
 
 }  // namespace
@@ -78,26 +103,47 @@ bool CStdioFileEx::Open(const std::string& path, unsigned flags) {
     position_ = 0;
     unicode_ = false;
 
+    openFailure_ = OpenFailure::None;
+    lastLineEnded_ = false;
+    written_.clear();
+
     const bool writing = (flags & (kModeCreate | kModeWrite)) != 0;
-    if (flags & kModeUnicode) {
-        unicode_ = true;
-    } else if ((flags & kTypeText) && !writing) {
-        unicode_ = startsWithMark(path);
-    }
-    return writing ? openForWriting() : openForReading();
+    unicode_ = (flags & kModeUnicode) != 0;
+    if (writing) return openForWriting();
+    if (!openForReading()) return false;
+    if (!unicode_ && (flags & kTypeText)) unicode_ = startsWithMark(stream_);
+    return true;
 }
 
 // Read access only, whatever the flags ask for: a file the user made read-only must still load,
-// or the caller would take it for damaged and replace it with defaults.
+// or the caller would take it for damaged and replace it with defaults. Only a regular file is
+// read, and opening does not block, so a pipe in a file's place cannot hang the program. A file
+// over the size limit opens but reads as damaged.
 bool CStdioFileEx::openForReading() {
-    std::FILE* f = std::fopen(path_.c_str(), "rbe");
-    if (f == nullptr) return false;
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        openFailure_ = error == ENOENT || error == ENOTDIR ? OpenFailure::Missing
+                       : error == EACCES || error == EPERM ? OpenFailure::Denied
+                                                           : OpenFailure::Other;
+        return false;
+    }
     struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(f);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        openFailure_ = OpenFailure::NotRegular;
+        ::close(fd);
+        return false;
+    }
+    const int status = fcntl(fd, F_GETFL);
+    std::FILE* f =
+        status >= 0 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0 ? fdopen(fd, "rb") : nullptr;
+    if (f == nullptr) {
+        openFailure_ = OpenFailure::Other;
+        ::close(fd);
         return false;
     }
     stream_ = f;
+    if (st.st_size > kMaxFileBytes) failed_ = true;
     return true;
 }
 
@@ -146,7 +192,10 @@ bool CStdioFileEx::ReadString(Text& line) {
         while (readUnit(unit)) {
             line.push_back(unit);
             if (unit == u'\n') break;
+            if (line.size() > kMaxLineUnits) return overLimit(line);
         }
+        if (!line.empty()) lastLineEnded_ = line.back() == u'\n';
+        if (position_ > kMaxFileBytes) return overLimit(line);
         if (!finishRead(line)) return false;
         if (line.size() >= 2 && line.back() == u'\n') line.pop_back();
         return !line.empty();
@@ -157,8 +206,11 @@ bool CStdioFileEx::ReadString(Text& line) {
     while ((c = getc_unlocked(stream_)) != EOF) {
         bytes.push_back(static_cast<char>(c));
         if (c == '\n') break;
+        if (bytes.size() > kMaxLineUnits) return overLimit(line);
     }
+    if (!bytes.empty()) lastLineEnded_ = bytes.back() == '\n';
     const long count = static_cast<long>(bytes.size());
+    if (position_ + count > kMaxFileBytes) return overLimit(line);
     if (position_ == 0 && bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
     position_ += count;
     line = fromUtf8(bytes);
@@ -171,6 +223,13 @@ bool CStdioFileEx::ReadString(Text& line) {
         line.resize(line.size() - 2);
     }
     return !line.empty();
+}
+
+// A line or file over the limits ends the reading like a read error.
+bool CStdioFileEx::overLimit(Text& line) {
+    failed_ = true;
+    line.clear();
+    return false;
 }
 
 // A read error other than the end of the file returns no partial line.
@@ -200,6 +259,7 @@ bool CStdioFileEx::WriteString(TextView text) {
         failed_ = true;
         return false;
     }
+    written_ += bytes;
     position_ += static_cast<long>(bytes.size());
     return true;
 }
@@ -215,6 +275,14 @@ bool CStdioFileEx::Close() {
 
     const std::string temp = std::move(tempPath_);
     tempPath_.clear();
+    const std::string written = std::move(written_);
+    written_.clear();
+    if (!failed_ && holdsExactly(target_, written)) {
+        // Nothing changed: the file and its time stay as they are.
+        std::fclose(f);
+        ::unlink(temp.c_str());
+        return true;
+    }
     bool ok = !failed_;
     ok = std::fflush(f) == 0 && ok;
     ok = ::fsync(fileno(f)) == 0 && ok;
@@ -226,6 +294,21 @@ bool CStdioFileEx::Close() {
     ::unlink(temp.c_str());
     failed_ = true;
     return false;
+}
+
+int CStdioFileEx::RemoveStaleTemporaries(const std::string& folder) {
+    // mkostemp's suffix after a name the program writes.
+    static const std::regex kTemporary(R"(.+\.(ini|psf|mlf|txt)\.[A-Za-z0-9]{6})");
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!std::regex_match(name, kTemporary) || !it->is_regular_file(ec)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace vexmo

@@ -22,28 +22,45 @@ public:
     // The two combinations the program uses.
     static constexpr unsigned kReadFlags = kModeUnicode | kModeReadWrite;
     static constexpr unsigned kCreateFlags = kModeUnicode | kModeCreate | kModeWrite;
+    // Limits of what is read: a longer line or a larger file counts as damage, so hostile input
+    // cannot exhaust memory.
+    static constexpr size_t kMaxLineUnits = 64 * 1024;
+    static constexpr long kMaxFileBytes = 16L * 1024 * 1024;
+
+    // Why Open failed for reading.
+    enum class OpenFailure { None, Missing, Denied, NotRegular, Other };
 
     CStdioFileEx() = default;
     ~CStdioFileEx();  // closes; an unfinished write is committed only if nothing failed
     CStdioFileEx(const CStdioFileEx&) = delete;
     CStdioFileEx& operator=(const CStdioFileEx&) = delete;
 
-    // False when the file cannot be opened (read mode never creates a file). Unicode mode comes
+    // False when the file cannot be opened (read mode never creates a file, and opens only
+    // regular files, without blocking on a pipe or device). Unicode mode comes
     // from the Unicode flag, or for a text-mode read from a mark FF FE at the start; otherwise the
     // bytes are UTF-8. Files opened without create or write are opened for reading only.
     bool Open(const std::string& path, unsigned flags);
     // Next line without its final line feed; an empty line reads as "\n". False (and an empty
-    // line) at the end of the file or after a read error. In Unicode mode the first two bytes are
+    // line) at the end of the file, after a read error, and for a line or file over the limits.
+    // In Unicode mode the first two bytes are
     // skipped as the mark whatever they hold and a carriage return stays; in plain mode a carriage
     // return plus line feed is removed.
     bool ReadString(Text& line);
     // Writes the text unchanged (the caller supplies line feeds); false once a write failed.
     bool WriteString(TextView text);
-    // Closes; for a write, flushes, syncs and renames the temporary file over the target.
-    // False when anything failed; the old file is then left as it was.
+    // Closes; for a write, flushes, syncs and renames the temporary file over the target, unless
+    // the target already holds exactly these bytes (then it is left untouched). False when
+    // anything failed; the old file is then left as it was.
     bool Close();
 
     bool isOpen() const;
+    OpenFailure openFailure() const { return openFailure_; }
+    // Whether the last line read ended with a line feed (false for a file cut inside a line).
+    bool lastLineEnded() const { return lastLineEnded_; }
+
+    // Removes temporary files that interrupted writes left in folder (names of the program's
+    // own files followed by the writer's six-character suffix); returns how many.
+    static int RemoveStaleTemporaries(const std::string& folder);
     bool isUnicode() const { return unicode_; }
     const std::string& path() const { return path_; }
 
@@ -52,6 +69,7 @@ private:
     bool openForWriting();
     bool readUnit(char16_t& unit);
     bool finishRead(Text& line);
+    bool overLimit(Text& line);
 
     std::FILE* stream_ = nullptr;
     std::string path_;
@@ -59,7 +77,10 @@ private:
     std::string tempPath_;  // non-empty while writing
     bool unicode_ = false;
     bool failed_ = false;
-    long position_ = 0;  // bytes read or written so far
+    bool lastLineEnded_ = false;
+    OpenFailure openFailure_ = OpenFailure::None;
+    long position_ = 0;    // bytes read or written so far
+    std::string written_;  // what a write has sent, to leave an identical target untouched
 };
 
 }  // namespace vexmo

@@ -36,7 +36,9 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool isSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool isSpace(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 int digitValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
@@ -56,9 +58,9 @@ Text hexDigits(unsigned long value, size_t minDigits, char16_t pad) {
     return out;
 }
 
-}  // namespace
-
-Text fromUtf8(std::string_view in) {
+// Decodes UTF-8; each byte that starts no valid sequence is handed to invalid().
+template <typename Invalid>
+Text decodeUtf8(std::string_view in, Invalid invalid) {
     Text out;
     out.reserve(in.size());
     size_t i = 0;
@@ -76,18 +78,20 @@ Text fromUtf8(std::string_view in) {
         } else if ((b0 & 0xF8) == 0xF0) {
             extra = 3, cp = b0 & 0x07, min = 0x10000;
         } else {
-            appendUtf16(out, kReplacement);
+            out.push_back(invalid(b0));
             ++i;
             continue;
         }
         bool ok = i + static_cast<size_t>(extra) < in.size();
         for (int k = 1; ok && k <= extra; ++k) {
             const auto b = static_cast<unsigned char>(in[i + k]);
-            if ((b & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (b & 0x3F);
+            if ((b & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (b & 0x3F);
         }
         if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            appendUtf16(out, kReplacement);
+            out.push_back(invalid(b0));
             ++i;
             continue;
         }
@@ -97,7 +101,9 @@ Text fromUtf8(std::string_view in) {
     return out;
 }
 
-std::string toUtf8(TextView in) {
+// Encodes UTF-16 as UTF-8; each unit of a lone surrogate is handed to lone(), which appends.
+template <typename Lone>
+std::string encodeUtf8(TextView in, Lone lone) {
     std::string out;
     out.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
@@ -107,39 +113,81 @@ std::string toUtf8(TextView in) {
             c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = kReplacement;
+            lone(out, static_cast<char16_t>(c));
+            continue;
         }
         appendUtf8(out, c);
     }
     return out;
 }
 
-Text ascii(std::string_view text) { return Text(text.begin(), text.end()); }
+}  // namespace
+
+Text fromUtf8(std::string_view in) {
+    return decodeUtf8(in, [](unsigned char) { return static_cast<char16_t>(kReplacement); });
+}
+
+std::string toUtf8(TextView in) {
+    return encodeUtf8(in, [](std::string& out, char16_t) { appendUtf8(out, kReplacement); });
+}
+
+Text fromSystemPath(std::string_view bytes) {
+    return decodeUtf8(bytes, [](unsigned char b) { return static_cast<char16_t>(0xDC00 + b); });
+}
+
+std::string toSystemPath(TextView text) {
+    return encodeUtf8(text, [](std::string& out, char16_t unit) {
+        if (unit >= 0xDC80 && unit <= 0xDCFF) {
+            out.push_back(static_cast<char>(unit - 0xDC00));
+        } else {
+            appendUtf8(out, kReplacement);
+        }
+    });
+}
+
+Text ascii(std::string_view text) {
+    return Text(text.begin(), text.end());
+}
 
 Text formatDec(long long value) {
     const auto s = std::to_string(value);
     return ascii(s);
 }
 
-Text formatUnsigned(unsigned long long value) { return ascii(std::to_string(value)); }
+Text formatUnsigned(unsigned long long value) {
+    return ascii(std::to_string(value));
+}
 
-Text formatHex2(unsigned long value) { return hexDigits(value, 2, u'0'); }
+Text formatHex2(unsigned long value) {
+    return hexDigits(value, 2, u'0');
+}
 
-Text formatHex4(unsigned long value) { return hexDigits(value, 4, u'0'); }
+Text formatHex4(unsigned long value) {
+    return hexDigits(value, 4, u'0');
+}
 
-Text formatHex0x4(unsigned long value) { return u"0x" + hexDigits(value, 4, u' '); }
+Text formatHex0x4(unsigned long value) {
+    return u"0x" + hexDigits(value, 4, u' ');
+}
 
 long parseDec(TextView text) {
     size_t i = 0;
-    while (i < text.size() && isSpace(text[i])) ++i;
+    while (i < text.size() && isSpace(text[i]))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
     unsigned long long magnitude = 0;
     bool overflow = false;
+    // Checked before each step, so no number of digits can wrap the value.
+    constexpr unsigned long long kLimit = static_cast<unsigned long long>(LONG_MAX) + 1;
     for (; i < text.size() && digitValue(text[i]) < 10; ++i) {
-        magnitude = magnitude * 10 + static_cast<unsigned>(digitValue(text[i]));
-        if (magnitude > static_cast<unsigned long long>(LONG_MAX) + 1) overflow = true;
-        if (overflow) magnitude = static_cast<unsigned long long>(LONG_MAX) + 1;
+        const auto digit = static_cast<unsigned>(digitValue(text[i]));
+        if (overflow || magnitude > (kLimit - digit) / 10) {
+            overflow = true;
+            magnitude = kLimit;
+            continue;
+        }
+        magnitude = magnitude * 10 + digit;
     }
     if (negative) {
         if (magnitude > static_cast<unsigned long long>(LONG_MAX)) return LONG_MIN;
@@ -151,7 +199,8 @@ long parseDec(TextView text) {
 
 unsigned long parseHex(TextView text) {
     size_t i = 0;
-    while (i < text.size() && isSpace(text[i])) ++i;
+    while (i < text.size() && isSpace(text[i]))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
     // "0x" is a prefix only when a hexadecimal digit follows it; otherwise the "0" is the number.

@@ -13,21 +13,16 @@ constexpr uint8_t kMacroType = 0x90;
 constexpr int kMacroPacketBytes = 25;
 constexpr int kMacroNameText = 34;  // "Disabled": the button's macro left the library
 
-// Compares and copies; true when any byte differed.
+// Whether the first count bytes differ.
 template <typename Shadow, typename Image>
-bool updateShadow(Shadow& shadow, const Image& image, size_t count) {
-    bool changed = false;
-    for (size_t i = 0; i < count; ++i) {
-        if (shadow[i] != image[i]) changed = true;
-        shadow[i] = image[i];
-    }
-    return changed;
+bool differs(const Shadow& shadow, const Image& image, size_t count) {
+    return !std::equal(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(count),
+                       shadow.begin());
 }
 
-bool updateByte(uint8_t& shadow, uint8_t value) {
-    const bool changed = shadow != value;
-    shadow = value;
-    return changed;
+template <typename Shadow, typename Image>
+void copyInto(Shadow& shadow, const Image& image, size_t count) {
+    std::copy(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(count), shadow.begin());
 }
 
 }  // namespace
@@ -35,13 +30,15 @@ bool updateByte(uint8_t& shadow, uint8_t value) {
 ConfigUploader::ConfigUploader(ConfigModel& model, MacroLibrary& library, ReportSender& sender)
     : model_(model), library_(library), sender_(sender) {}
 
-void ConfigUploader::SendPayload(uint8_t command, std::span<const uint8_t> payload) {
+bool ConfigUploader::SendPayload(uint8_t command, std::span<const uint8_t> payload) {
     auto& buffer = sender_.buffer();
     buffer.Begin(command, static_cast<uint8_t>(payload.size()));
     std::copy(payload.begin(), payload.end(), buffer.payload().begin());
-    sender_.SendReport();
+    return sender_.SendReport();
 }
 
+// A shadow holds only what reached the mouse: a send that failed leaves it, and its group stays
+// pending for the next upload.
 ConfigUploader::Result ConfigUploader::UploadPending() {
     Result result;
     sender_.clearSent();
@@ -49,14 +46,17 @@ ConfigUploader::Result ConfigUploader::UploadPending() {
     result.ran = true;
 
     ResolveMacroButtons();
-    if (pending_ & kUploadButtons) UploadButtons();
-    if (pending_ & kUploadPerformance) UploadPerformance();
-    if (pending_ & kUploadPower) UploadPower();
-    if (pending_ & kUploadMotionWakeup) UploadMotionWakeup();
-    pending_ = 0;
-    UploadMacros(true);
+    unsigned failed = 0;
+    if ((pending_ & kUploadButtons) && !UploadButtons()) failed |= kUploadButtons;
+    if ((pending_ & kUploadPerformance) && !UploadPerformance()) failed |= kUploadPerformance;
+    if ((pending_ & kUploadPower) && !UploadPower()) failed |= kUploadPower;
+    if ((pending_ & kUploadMotionWakeup) && !UploadMotionWakeup()) failed |= kUploadMotionWakeup;
+    // Macros go with the buttons that call them.
+    if (!UploadMacros(true)) failed |= kUploadButtons;
+    pending_ = failed;
 
     result.showProgress = sender_.sent() && !suppressProgress_;
+    result.failed = failed != 0;
     suppressProgress_ = false;
     return result;
 }
@@ -85,72 +85,106 @@ void ConfigUploader::ResolveMacroButtons() {
     copyMacros_ = false;
 }
 
-void ConfigUploader::UploadButtons() {
+bool ConfigUploader::UploadButtons() {
     const ButtonImage image = BuildButtonImage(model_.currentProfile());
-    std::array<bool, 6> changed{};
-    for (size_t i = 0; i < image.size(); ++i) {
-        if (image[i] != buttonShadow_[i]) changed[i / 3] = true;
-    }
-    buttonShadow_ = image;
-    for (int d = 0; d < 6; ++d) {
-        if (changed[d]) {
-            const std::array<uint8_t, 4> payload = {static_cast<uint8_t>(d), image[3 * d],
-                                                    image[3 * d + 1], image[3 * d + 2]};
-            SendPayload(command::kButton, payload);
+    bool ok = true;
+    for (size_t d = 0; d < 6; ++d) {
+        const auto* button = image.data() + 3 * d;
+        if (!std::equal(button, button + 3, buttonShadow_.data() + 3 * d)) {
+            const std::array<uint8_t, 4> payload = {static_cast<uint8_t>(d), button[0], button[1],
+                                                    button[2]};
+            if (SendPayload(command::kButton, payload)) {
+                std::copy(button, button + 3, buttonShadow_.data() + 3 * d);
+            } else {
+                ok = false;
+            }
         }
         sender_.Pause();
     }
+    return ok;
 }
 
-void ConfigUploader::UploadPerformance() {
+bool ConfigUploader::UploadPerformance() {
     const ProfileRecord& profile = model_.currentProfile();
     const uint8_t polling = PollingCode(profile);
     const uint8_t liftOff = LiftOffCode(profile);
     const uint8_t debounce = DebounceValue(profile);
-    const bool pollingChanged = updateByte(pollingShadow_, polling);
-    const bool liftOffChanged = updateByte(liftOffShadow_, liftOff);
-    const bool debounceChanged = updateByte(debounceShadow_, debounce);
-
     const DpiImage dpi = BuildDpiImage(profile, model_.dpiSteps);
-    const bool dpiChanged = updateShadow(dpiShadow_, dpi, 17);
     const ColourImage colours = BuildColourImage(profile);
-    const bool coloursChanged = updateShadow(colourShadow_, colours, colours.size());
     const LightingImage lighting = BuildLightingImage(profile);
-    const bool lightingChanged = updateShadow(lightingShadow_, lighting, lighting[0] + 1u);
+    const size_t lightingBytes = lighting[0] + 1u;
 
-    if (dpiChanged) SendPayload(command::kDpiLevels, dpi);
-    if (coloursChanged) SendPayload(command::kDpiColours, colours);
-    if (pollingChanged) SendPayload(command::kPollingRate, std::array<uint8_t, 1>{polling});
-    if (liftOffChanged) SendPayload(command::kLiftOff, std::array<uint8_t, 2>{liftOff, 0});
-    if (debounceChanged) SendPayload(command::kDebounce, std::array<uint8_t, 1>{debounce});
-    if (lightingChanged) {
-        auto& buffer = sender_.buffer();
-        buffer.Begin(command::kLighting, lighting[0]);
-        // Bytes 6 to 30: the length, then the payload.
-        std::copy(lighting.begin(), lighting.end(), buffer.bytes().begin() + 6);
-        sender_.SendReport();
-    }
+    bool ok = true;
+    // Sends when the value differs from its shadow, and takes it as the shadow once sent.
+    auto sendIfChanged = [&](bool changed, auto send, auto record) {
+        if (!changed) return;
+        if (send()) {
+            record();
+        } else {
+            ok = false;
+        }
+    };
+    sendIfChanged(
+        differs(dpiShadow_, dpi, 17), [&] { return SendPayload(command::kDpiLevels, dpi); },
+        [&] { copyInto(dpiShadow_, dpi, 17); });
+    sendIfChanged(
+        colourShadow_ != colours, [&] { return SendPayload(command::kDpiColours, colours); },
+        [&] { colourShadow_ = colours; });
+    sendIfChanged(
+        pollingShadow_ != polling,
+        [&] { return SendPayload(command::kPollingRate, std::array<uint8_t, 1>{polling}); },
+        [&] { pollingShadow_ = polling; });
+    sendIfChanged(
+        liftOffShadow_ != liftOff,
+        [&] {
+            return SendPayload(command::kLiftOff, std::array<uint8_t, 2>{liftOff, 0});
+        },
+        [&] { liftOffShadow_ = liftOff; });
+    sendIfChanged(
+        debounceShadow_ != debounce,
+        [&] { return SendPayload(command::kDebounce, std::array<uint8_t, 1>{debounce}); },
+        [&] { debounceShadow_ = debounce; });
+    sendIfChanged(
+        differs(lightingShadow_, lighting, lightingBytes),
+        [&] {
+            auto& buffer = sender_.buffer();
+            buffer.Begin(command::kLighting, lighting[0]);
+            // Bytes 6 to 30: the length, then the payload.
+            std::copy(lighting.begin(), lighting.end(), buffer.bytes().begin() + 6);
+            return sender_.SendReport();
+        },
+        [&] { copyInto(lightingShadow_, lighting, lightingBytes); });
+    return ok;
 }
 
-void ConfigUploader::UploadPower() {
+bool ConfigUploader::UploadPower() {
     const PowerImage power = BuildPowerImage(model_.currentProfile());
-    if (updateShadow(powerShadow_, power, power.size())) SendPayload(command::kPower, power);
+    if (powerShadow_ == power) return true;
+    if (!SendPayload(command::kPower, power)) return false;
+    powerShadow_ = power;
+    return true;
 }
 
-void ConfigUploader::UploadMotionWakeup() {
+bool ConfigUploader::UploadMotionWakeup() {
     const uint8_t value = MotionWakeupValue(model_.currentProfile());
-    if (updateByte(motionWakeupShadow_, value)) {
-        SendPayload(command::kMotionWakeup, std::array<uint8_t, 1>{value});
-    }
+    if (motionWakeupShadow_ == value) return true;
+    if (!SendPayload(command::kMotionWakeup, std::array<uint8_t, 1>{value})) return false;
+    motionWakeupShadow_ = value;
+    return true;
 }
 
-void ConfigUploader::UploadMacros(bool sending) {
+bool ConfigUploader::UploadMacros(bool sending) {
+    bool ok = true;
     for (const auto& button : model_.currentProfile().buttons) {
         if (button.code[0] != kMacroType) continue;
         const uint8_t number = button.code[1] & 0x0F;
         const MacroImage image = BuildMacroImage(button.macro, number);
-        const bool changed = updateShadow(macroShadows_[number], image, kMacroShadowBytes);
-        if (sending && changed) {
+        if (!differs(macroShadows_[number], image, kMacroShadowBytes)) {
+            sender_.Pause();
+            continue;
+        }
+        bool sent = true;
+        if (sending) {
             // The header's step count decides how many bytes follow it; the model never holds
             // more than 50 steps, which keeps the packet count within its four bits.
             const int stepBytes = 3 * std::min<int>(image[3], MacroRecord::kMaxDeviceSteps);
@@ -166,11 +200,17 @@ void ConfigUploader::UploadMacros(bool sending) {
                 buffer[7] = number;
                 const auto* from = image.data() + 4 + kMacroPacketBytes * p;
                 std::copy(from, from + kMacroPacketBytes, buffer.bytes().begin() + 8);
-                sender_.SendReport();
+                sent = sender_.SendReport() && sent;
             }
+        }
+        if (sent) {
+            copyInto(macroShadows_[number], image, kMacroShadowBytes);
+        } else {
+            ok = false;
         }
         sender_.Pause();
     }
+    return ok;
 }
 
 void ConfigUploader::PrimeShadows() {
@@ -182,7 +222,7 @@ void ConfigUploader::PrimeShadows() {
     dpiShadow_ = BuildDpiImage(profile, model_.dpiSteps);
     colourShadow_ = BuildColourImage(profile);
     const LightingImage lighting = BuildLightingImage(profile);
-    updateShadow(lightingShadow_, lighting, lighting[0] + 1u);
+    copyInto(lightingShadow_, lighting, lighting[0] + 1u);
     powerShadow_ = BuildPowerImage(profile);
     motionWakeupShadow_ = MotionWakeupValue(profile);
     ResolveMacroButtons();

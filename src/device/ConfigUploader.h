@@ -44,9 +44,11 @@ public:
     struct Result {
         bool ran = false;           // a feature handle was open
         bool showProgress = false;  // something was sent and the progress window is wanted
+        bool failed = false;        // a send failed: its group stays pending
     };
     // Sends, for each pending group, what differs from the shadows, then the changed macros.
-    // Without an open handle nothing happens and the groups stay pending.
+    // A shadow takes a value only once the mouse took it; a group with a failed send stays
+    // pending. Without an open handle nothing happens and the groups stay pending.
     Result UploadPending();
 
     // Fills every shadow from the current profile without sending.
@@ -58,12 +60,13 @@ public:
     const ButtonImage& buttonShadow() const { return buttonShadow_; }
 
 private:
-    void UploadButtons();
-    void UploadPerformance();
-    void UploadPower();
-    void UploadMotionWakeup();
-    void UploadMacros(bool sending);
-    void SendPayload(uint8_t command, std::span<const uint8_t> payload);
+    // Each false when a send failed.
+    bool UploadButtons();
+    bool UploadPerformance();
+    bool UploadPower();
+    bool UploadMotionWakeup();
+    bool UploadMacros(bool sending);
+    bool SendPayload(uint8_t command, std::span<const uint8_t> payload);
 
     ConfigModel& model_;
     MacroLibrary& library_;

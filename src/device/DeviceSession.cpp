@@ -81,44 +81,64 @@ void DeviceSession::Start() {
 }
 
 void DeviceSession::ConnectDevices() {
-    if (link_.ConnectDevices()) host_.startTimer(timer::kDeviceHealth, timer::kDeviceHealthMs);
+    if (link_.ConnectDevices()) {
+        hadMouse_ = true;
+        host_.startTimer(timer::kDeviceHealth, timer::kDeviceHealthMs);
+    }
     uploader_.MarkPending(kUploadButtons | kUploadPerformance | kUploadPower);
     uploader_.SuppressProgressOnce();
     host_.startTimer(timer::kUpload, timer::kUploadDelayMs);
 }
 
+// Whatever the notice and whenever it is handled, a scan that finds no product after the mouse
+// had been connected means the last product went away: notices may arrive late or in any order
+// (an arrival handled after both products left is the last one the program gets).
 DeviceSession::NoticeResult DeviceSession::OnDeviceChange(Notice notice) {
     const bool anyPresent = link_.present(0) || link_.present(1);
     if (notice == Notice::Arrival) {
         if (link_.present(0) && link_.present(1)) return NoticeResult::Ignored;
-        ConnectDevices();
-        statusCheckCounter_ = kCheckSoon;
-        if (link_.connected() && link_.firstArrivalPending()) {
-            link_.setFirstArrivalPending(false);
-            QueryStatus();
-            host_.refreshDisplay();
-        }
-        host_.refreshDisplay();
-        return NoticeResult::Handled;
+    } else if (!anyPresent && !hadMouse_) {
+        return NoticeResult::Ignored;
     }
-    if (!anyPresent) return NoticeResult::Ignored;
     ConnectDevices();
     statusCheckCounter_ = kCheckSoon;
     if (!link_.connected()) {
+        if (!hadMouse_) {
+            if (notice == Notice::Arrival) host_.refreshDisplay();
+            return NoticeResult::Handled;
+        }
+        hadMouse_ = false;
         link_.setFirstArrivalPending(true);
         return NoticeResult::LastRemoved;
+    }
+    if (notice == Notice::Arrival) {
+        if (link_.firstArrivalPending()) {
+            link_.setFirstArrivalPending(false);
+            QueryStatus();
+        }
+        host_.refreshDisplay();
     }
     return NoticeResult::Handled;
 }
 
 void DeviceSession::ScheduleUpload(unsigned groups) {
     uploader_.MarkPending(groups);
+    profileChanged_ = true;
     host_.startTimer(timer::kUpload, timer::kUploadDelayMs);
 }
 
 void DeviceSession::UploadPending() {
     const ConfigUploader::Result result = uploader_.UploadPending();
+    // A change is saved whether or not a mouse took it; its groups stay pending for the next
+    // device search.
+    if (profileChanged_ && !result.ran) host_.armDeferredSave();
+    profileChanged_ = false;
     if (!result.ran) return;
+    // What the mouse refused is sent again a little later, without a progress window.
+    if (result.failed) {
+        uploader_.SuppressProgressOnce();
+        host_.startTimer(timer::kUpload, kRetryUploadMs);
+    }
     if (result.showProgress) {
         statusCheckCounter_ = 0;
         host_.showUploadProgress();
@@ -183,14 +203,20 @@ void DeviceSession::HandleStatusReply(const Report& reply) {
 }
 
 void DeviceSession::RestoreFactorySettings() {
-    sender_.SendRestore();
+    const bool restored = sender_.SendRestore();
     const int slot = model_.currentSlot();
     ProfileRecord& profile = model_.profiles[static_cast<size_t>(slot)];
     Text name = profile.value(kProfileName);
     ResetProfile(profile, slot, model_.language, model_.sensorId);
     profile.setValue(kProfileName, std::move(name));
     SaveProfileFile(profile, model_.profilePath(slot));
-    uploader_.PrimeShadows();
+    if (restored) {
+        // The mouse holds its factory settings now, as the shadows will.
+        uploader_.PrimeShadows();
+    } else {
+        // Nothing reached the mouse: the reset profile is uploaded like any change.
+        ScheduleUpload(kUploadAll);
+    }
     host_.refreshDisplay();
     statusCheckCounter_ = 0;
 }

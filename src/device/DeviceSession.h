@@ -26,6 +26,8 @@ class DeviceSession {
 public:
     enum class Notice { Arrival, Removal };
     enum class NoticeResult { Ignored, Handled, LastRemoved };
+    // Pause before an upload the mouse refused is tried again.
+    static constexpr int kRetryUploadMs = 1000;
 
     DeviceSession(ConfigModel& model, MacroLibrary& library, hid::HidBackend& backend, Clock& clock,
                   DeviceHost& host);
@@ -36,13 +38,14 @@ public:
     // Scans, (re)opens and restarts readers; starts the health timer when connected and uploads
     // whatever differs.
     void ConnectDevices();
-    // A hot-plug notice of the HID class. LastRemoved: the last product went away and the
-    // program is to end.
+    // A hot-plug notice of the HID class. LastRemoved: the mouse had been connected and no
+    // product is left, whatever the notice and the order of events; the program is to end.
     NoticeResult OnDeviceChange(Notice notice);
 
     // A settings change: the groups are sent by the upload timer 20 ms later.
     void ScheduleUpload(unsigned groups);
-    // Timer 30.
+    // Timer 30. Arms the deferred save for a changed profile even without a mouse; restarts the
+    // timer when the mouse refused a report.
     void UploadPending();
     // Timer 110, before the battery display: readers restarted and the status queried every 21st
     // tick.
@@ -53,7 +56,8 @@ public:
     void QueryStatus();
     void HandleStatusReply(const Report& reply);
     // After the user confirmed: resets the mouse and the current profile (keeping its name),
-    // writes that profile's file and primes the shadows. The caller shows the progress window.
+    // writes that profile's file and primes the shadows once the mouse took the restore; when
+    // it did not, the reset profile is uploaded instead. The caller shows the progress window.
     void RestoreFactorySettings();
     // Shutdown: closes the feature handles.
     void CloseHandles() { link_.CloseHandles(); }
@@ -77,6 +81,8 @@ private:
     ConfigUploader uploader_;
     DeviceStatus status_;
     int statusCheckCounter_ = 0;
+    bool hadMouse_ = false;        // a scan found the mouse since the start or the last removal
+    bool profileChanged_ = false;  // a settings change waits for the upload timer
 };
 
 // SensorId of a status reply's sensor code; 0 for a code that names no sensor.

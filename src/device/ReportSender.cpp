@@ -2,12 +2,13 @@
 
 namespace vexmo {
 
-void ReportSender::SendReport() {
+bool ReportSender::SendReport() {
     hid::Device* device = link_.sendHandle();
-    if (!device) return;
-    device->setFeature(buffer_.bytes());
+    if (!device) return false;
+    const bool ok = device->setFeature(buffer_.bytes());
     sent_ = true;
     clock_.sleepMs(kPacingMs);
+    return ok;
 }
 
 bool ReportSender::SendStatusQuery(hid::Device& device) {
@@ -40,8 +41,7 @@ bool ReportSender::SendRestore() {
     const uint8_t byte1 = link_.featureHandle(0) ? 0x00 : 0x01;
     buffer_.Begin(command::kRestore, 0x01, 0x01, byte1);
     buffer_[7] = 0xFF;
-    device->setFeature(buffer_.bytes());
-    return true;
+    return device->setFeature(buffer_.bytes());
 }
 
 }  // namespace vexmo

@@ -23,9 +23,9 @@ public:
     ReportBuffer& buffer() { return buffer_; }
 
     // Sends the buffer through 0x5B2E's handle if open, else 0x5B2F's, marks the send and waits
-    // 60 ms. Without a handle nothing is sent and nothing waits. The send's result is not used:
-    // the caller's change detection records the value as sent either way.
-    void SendReport();
+    // 60 ms. Without a handle nothing is sent and nothing waits. True when the mouse took the
+    // report.
+    bool SendReport();
     // The 60 ms pause on its own (uploads pause after steps that send nothing).
     void Pause() { clock_.sleepMs(kPacingMs); }
 
@@ -36,7 +36,7 @@ public:
     // Status query with one retry; the reply when a read succeeded with byte 6 not 0.
     std::optional<Report> QueryStatus();
     // Command 0x0F through product 0x5B2F only; byte 1 is 0x00 when 0x5B2E's handle is open too.
-    // Returns whether it was sent.
+    // Returns whether the mouse took it.
     bool SendRestore();
 
 private:

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/LanguageTable.h"
 #include "performance/DpiStepTable.h"
@@ -12,6 +13,14 @@
 #include "settings/SettingsStore.h"
 
 namespace vexmo {
+
+// What loading found wrong with the user's files, for the user to be told once.
+struct FileProblems {
+    std::vector<std::string> setAside;       // damaged files, kept under their new names
+    std::vector<std::string> unreadable;     // files that exist but could not be opened
+    std::vector<std::string> rejectedPaths;  // profile path entries outside config/
+    bool any() const { return !setAside.empty() || !unreadable.empty() || !rejectedPaths.empty(); }
+};
 
 struct ConfigModel {
     static constexpr int kSlots = SettingsStore::kSlots;
@@ -23,6 +32,11 @@ struct ConfigModel {
     uint16_t sensorId = 0;
     int currentSlotTab = 0;  // in-memory current slot, written back by SaveCurrentProfileIndex
     DpiStepTable dpiSteps;
+    FileProblems problems;
+    // Files that exist but could not be read: the run goes on without them and never writes
+    // over them.
+    bool settingsKept = false;
+    std::array<bool, kSlots> profileKept{};
 
     // The slot named by "CurrentProfile" (0 when that is not 0..4) and its record.
     int currentSlot() const { return settings.CurrentProfile(); }
@@ -31,27 +45,38 @@ struct ConfigModel {
         return profiles[static_cast<size_t>(currentSlot())];
     }
 
-    std::string configPath() const { return dataDirectory + "config/config.ini"; }
+    std::string configFolder() const { return dataDirectory + "config/"; }
+    std::string configPath() const { return configFolder() + "config.ini"; }
+    std::string defaultProfilePath(int slot) const {
+        return configFolder() + "default" + std::to_string(slot) + ".psf";
+    }
     // The path entry of slot 0..4 in the settings.
     std::string profilePath(int slot) const { return settings.ProfileSlotPath(slot); }
 
     // Loads config/config.ini and the five profiles; a missing or malformed settings file is
-    // replaced by the defaults together with all five profile files. Profiles last adjusted for
-    // another sensor take that sensor's DPI defaults. True when the settings file was read
-    // without fault.
+    // replaced by the defaults together with all five profile files, after the damaged files
+    // were set aside. A settings file that cannot be opened is left alone and the run goes on
+    // defaults. A profile path outside config/ is replaced by the slot's default path. Profiles
+    // last adjusted for another sensor take that sensor's DPI defaults. True when the settings
+    // file was read without fault; problems tells what was wrong.
     bool LoadSettings();
-    // Writes the settings file; false when it was not written.
+    // Writes the settings file (not one kept for being unreadable); false when it was not
+    // written.
     bool SaveSettings() const;
     // "CurrentProfile" := currentSlotTab, then SaveSettings.
-    void SaveCurrentProfileIndex();
-    // Each slot to its path entry.
-    void SaveAllProfiles() const;
+    bool SaveCurrentProfileIndex();
+    // Each slot to its path entry (not those kept for being unreadable); false when any failed.
+    bool SaveAllProfiles() const;
     // Rebuilds the DPI step table for sensorId (unchanged for an unknown sensor).
     void BuildDpiSteps() { dpiSteps.Build(sensorId); }
     // Switches to a sensor the mouse reported: stores it, resets the DPI levels of all five
     // profiles, writes the files and rebuilds the step table. False (nothing changed) when it is
     // the current sensor or one without a step table.
     bool ChangeSensor(uint16_t newSensorId);
+
+private:
+    // Moves a damaged file out of the way of the defaults; true when nothing is left in the way.
+    bool setAside(const std::string& path);
 };
 
 }  // namespace vexmo

@@ -2,6 +2,7 @@
 
 #include "base/CStdioFileEx.h"
 #include "settings/ConfigModel.h"
+#include "settings/SetAside.h"
 
 namespace vexmo {
 
@@ -216,16 +217,39 @@ bool SaveProfileFile(const ProfileRecord& record, const std::string& path) {
 }
 
 bool ReadProfileFile(ProfileRecord& record, const std::string& path) {
+    return ReadProfile(record, path) == FileState::Read;
+}
+
+FileState ReadProfile(ProfileRecord& record, const std::string& path) {
     CStdioFileEx file;
-    return file.Open(path, CStdioFileEx::kReadFlags) && readRecord(file, record);
+    if (!file.Open(path, CStdioFileEx::kReadFlags)) return StateOfOpenFailure(file.openFailure());
+    return readRecord(file, record) ? FileState::Read : FileState::Damaged;
 }
 
 bool LoadProfileFile(ConfigModel& model, int slot, const std::string& path) {
     if (slot < 0 || slot >= SettingsStore::kSlots) return false;
     ProfileRecord& record = model.profiles[static_cast<size_t>(slot)];
-    if (ReadProfileFile(record, path)) return true;
+    const FileState state = ReadProfile(record, path);
+    if (state == FileState::Read) return true;
     ResetProfile(record, slot, model.language, model.sensorId);
-    SaveProfileFile(record, model.settings.ProfileSlotPath(slot));
+    const std::string ownPath = model.settings.ProfileSlotPath(slot);
+    if (state == FileState::Unreadable && path == ownPath) {
+        model.problems.unreadable.push_back(path);
+        model.profileKept[static_cast<size_t>(slot)] = true;
+        return false;
+    }
+    if (state == FileState::Damaged && path == ownPath) {
+        // The defaults are about to replace it.
+        const std::string keptAs = SetAsideDamaged(path);
+        if (keptAs.empty()) {
+            // Neither readable nor movable: never write over it.
+            model.problems.unreadable.push_back(path);
+            model.profileKept[static_cast<size_t>(slot)] = true;
+            return false;
+        }
+        model.problems.setAside.push_back(keptAs);
+    }
+    SaveProfileFile(record, ownPath);
     return false;
 }
 

@@ -29,28 +29,44 @@ bool validPosition(int position) {
 void SettingsStore::ResetToDefaults(const std::string& dataDirectory) {
     for (int i = 0; i < kEntries; ++i) {
         entries_[static_cast<size_t>(i)].key = ascii(kKeys[i]);
-        value(i) = i < kProfileSlot0Url ? ascii(kDefaultValues[i])
-                                        : fromUtf8(dataDirectory + "config/default" +
-                                                   std::to_string(i - kProfileSlot0Url) + ".psf");
+        value(i) = i < kProfileSlot0Url
+                       ? ascii(kDefaultValues[i])
+                       : fromSystemPath(dataDirectory + "config/default" +
+                                        std::to_string(i - kProfileSlot0Url) + ".psf");
     }
 }
 
 bool SettingsStore::ReadFile(const std::string& path) {
+    const FileState state = Read(path);
+    return state == FileState::Read || (state == FileState::Damaged && readWithoutFault_);
+}
+
+FileState SettingsStore::Read(const std::string& path) {
+    readWithoutFault_ = false;
     CStdioFileEx file;
-    if (!file.Open(path, CStdioFileEx::kReadFlags)) return false;
+    if (!file.Open(path, CStdioFileEx::kReadFlags)) return StateOfOpenFailure(file.openFailure());
     Text line;
-    if (!file.ReadString(line) || line != u"[Setting]") return false;
+    if (!file.ReadString(line) || line != u"[Setting]") return FileState::Damaged;
     int filled = 0;
     while (file.ReadString(line)) {
-        if (filled == kEntries) return false;
+        if (filled == kEntries) return FileState::Damaged;
         const size_t eq = findChar(line, u'=');
-        if (eq == Text::npos || eq == 0 || eq + 1 == line.size()) return false;
+        if (eq == Text::npos || eq == 0 || eq + 1 == line.size()) return FileState::Damaged;
         entries_[static_cast<size_t>(filled++)] = {line.substr(0, eq), line.substr(eq + 1)};
     }
-    return file.Close();
+    const bool ended = file.lastLineEnded();
+    if (!file.Close()) return FileState::Damaged;
+    readWithoutFault_ = true;
+    return filled == kEntries && ended ? FileState::Read : FileState::Damaged;
 }
 
 bool SettingsStore::SaveSettings(const std::string& path) const {
+    for (const NamedValue& e : entries_) {
+        if (e.key.empty() || e.value.empty() || findChar(e.key, u'\n') != Text::npos ||
+            findChar(e.value, u'\n') != Text::npos) {
+            return false;
+        }
+    }
     Text content = u"[Setting]\n";
     for (const NamedValue& e : entries_)
         content += e.key + u"=" + e.value + u"\n";
@@ -104,6 +120,10 @@ void SettingsStore::SetProfileShowCount(int count) {
 
 void SettingsStore::SetProfileShowList(int position, int slot) {
     if (validPosition(position)) value(kProfileShowList0 + position) = formatDec(slot);
+}
+
+void SettingsStore::SetProfileSlotPath(int slot, const std::string& path) {
+    if (validPosition(slot)) value(kProfileSlot0Url + slot) = fromSystemPath(path);
 }
 
 }  // namespace vexmo

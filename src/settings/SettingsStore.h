@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/Text.h"
+#include "settings/FileState.h"
 #include "settings/ProfileRecord.h"
 
 namespace vexmo {
@@ -35,7 +36,11 @@ public:
     // Reads the file into the table by position; true when it was read without fault. On a fault
     // the entries read so far keep their new texts; the caller restores the defaults.
     bool ReadFile(const std::string& path);
+    // Reads as ReadFile and tells what was found: a file cut short (fewer than sixteen entries,
+    // or a last line without its line feed) counts as damaged.
+    FileState Read(const std::string& path);
     // Writes "[Setting]" and the sixteen "key=value" lines; false when the file was not written.
+    // A table the reader would reject (an empty key or value) is never written.
     bool SaveSettings(const std::string& path) const;
 
     const NamedValue& entry(int i) const { return entries_[static_cast<size_t>(i)]; }
@@ -49,7 +54,8 @@ public:
     long ProfileShowList(int position) const;  // position 0..4
     // Path entry of slot 0..4, as stored.
     const Text& ProfileSlotUrl(int slot) const;
-    std::string ProfileSlotPath(int slot) const { return toUtf8(ProfileSlotUrl(slot)); }
+    // The path entry as the system's bytes (see fromSystemPath).
+    std::string ProfileSlotPath(int slot) const { return toSystemPath(ProfileSlotUrl(slot)); }
 
     // Setters change only the table.
     void SetSensor(uint16_t sensorId);  // "0x%4X"
@@ -57,12 +63,14 @@ public:
     void SetCurrentProfile(int slot);   // "%d"
     void SetProfileShowCount(int count);
     void SetProfileShowList(int position, int slot);
+    void SetProfileSlotPath(int slot, const std::string& path);
 
 private:
     Text& value(int i) { return entries_[static_cast<size_t>(i)].value; }
     const Text& value(int i) const { return entries_[static_cast<size_t>(i)].value; }
 
     std::array<NamedValue, kEntries> entries_{};
+    bool readWithoutFault_ = false;  // the last Read met no malformed line (it may be short)
 };
 
 }  // namespace vexmo

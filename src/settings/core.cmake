@@ -4,4 +4,6 @@ target_sources(vexmo_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ProfileFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfigModel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileList.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ProfileName.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/ProfileName.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SetAside.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileState.h)

@@ -4,6 +4,7 @@
 
 #include "platform/Services.h"
 #include "ui/CWndPopup.h"
+#include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
 
@@ -55,7 +56,9 @@ bool CDlgBase::OnInitDialog() {
 
 int CDlgBase::DoModal(platform::Window* owner) {
     if (!Create(owner)) return -1;
+    if (owner != nullptr) OpenDialogs().Register(this);
     const int result = runModal();
+    if (owner != nullptr) OpenDialogs().Unregister(this);
     destroy();
     return result;
 }

@@ -39,7 +39,8 @@ public:
 
     // Creates the window (hidden until initialised) and runs OnInitDialog.
     bool Create(platform::Window* owner);
-    // Create, run modally until EndDialog, destroy; returns the result.
+    // Create, run modally until EndDialog, destroy; returns the result. A dialog with an owner
+    // is in the open-dialog list while it runs, so it ends with the program.
     int DoModal(platform::Window* owner);
     // Initialisation: icon, title, dialog font, size, controls, centred over the owner, shown.
     virtual bool OnInitDialog();

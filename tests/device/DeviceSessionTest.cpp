@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <deque>
+
 #include "DeviceFixture.h"
 #include "settings/ProfileFile.h"
 
@@ -177,6 +180,96 @@ TEST_F(DeviceFixture, RestoreWithOnlyFirstProductSendsNothing) {
     start();
     session->RestoreFactorySettings();
     EXPECT_TRUE(sets().empty());
+}
+
+// The restore report that did not reach the mouse (no 0x5B2F, or its handle failing) leaves the
+// mouse as it was: the reset profile is then uploaded like any change, so both agree again.
+TEST_F(DeviceFixture, RestoreThatDidNotReachTheMouseUploadsTheResetProfile) {
+    const std::pair<const char*, bool> cases[] = {
+        {"0x5B2F not there", true},
+        {"0x5B2F gone without a notice yet", false},
+    };
+    for (const auto& [what, noticed] : cases) {
+        SCOPED_TRACE(what);
+        mouse.plug(0x5B2F);
+        start();
+        profile().pollingRateValue[0] = 2;
+        profile().dpiOffOnFlag = 0x07;
+        session->ScheduleUpload(kUploadPerformance);
+        runUpload();
+        ASSERT_EQ(mouse.config().pollingCode, 2);
+        mouse.unplug(0x5B2F);
+        if (noticed) session->OnDeviceChange(Notice::Removal);
+        runUpload();
+
+        session->RestoreFactorySettings();
+        EXPECT_EQ(profile().pollingRateValue[0], 3);
+        runUpload();
+        EXPECT_EQ(mouse.config(), expectedMouse(model, mouse.config()));
+        EXPECT_NE(mouse.config().pollingCode, 2);
+    }
+}
+
+// Whatever order and timing the notices come in, the one handled after the last product left
+// ends the program; notices while no mouse was ever there end nothing.
+TEST_F(DeviceFixture, LastProductGoneEndsTheProgramInAnyOrderOfNotices) {
+    struct Script {
+        const char* what;
+        std::vector<std::string> steps;  // unplug/plug a product, deliver a notice, scan
+        bool mouseAtStart = true;
+        bool ends = true;
+    };
+    const Script scripts[] = {
+        {"one by one", {"unplug 2e", "deliver", "unplug 2f", "deliver"}},
+        {"arrival handled after both left",
+         {"unplug 2e", "deliver", "plug 2e", "unplug 2f", "unplug 2e"}},
+        {"every notice late", {"unplug 2e", "plug 2e", "unplug 2f", "unplug 2e"}},
+        {"a scan found nothing before the notice",
+         {"unplug 2e", "deliver", "unplug 2f", "scan", "deliver"}},
+        {"replugged in time", {"unplug 2f", "unplug 2e", "plug 2e", "deliver"}, true, false},
+        {"no mouse ever", {"notice arrival", "notice removal"}, false, false},
+        {"mouse came and went", {"notice arrival", "plug 2e", "deliver", "unplug 2e"}, false},
+    };
+    for (const Script& script : scripts) {
+        SCOPED_TRACE(script.what);
+        for (uint16_t product : {0x5B2E, 0x5B2F}) {
+            if (script.mouseAtStart) {
+                mouse.plug(product);
+            } else {
+                mouse.unplug(product);
+            }
+        }
+        start();
+        std::deque<Notice> queued;
+        std::vector<NoticeResult> results;
+        auto deliver = [&] {
+            results.push_back(session->OnDeviceChange(queued.front()));
+            queued.pop_front();
+        };
+        for (const std::string& step : script.steps) {
+            const uint16_t product = step.ends_with("2e") ? 0x5B2E : 0x5B2F;
+            if (step.starts_with("unplug")) {
+                mouse.unplug(product);
+                queued.push_back(Notice::Removal);
+            } else if (step.starts_with("plug")) {
+                mouse.plug(product);
+                queued.push_back(Notice::Arrival);
+            } else if (step == "notice arrival") {
+                queued.push_back(Notice::Arrival);
+            } else if (step == "notice removal") {
+                queued.push_back(Notice::Removal);
+            } else if (step == "scan") {
+                session->ConnectDevices();
+            } else {
+                deliver();
+            }
+        }
+        while (!queued.empty())
+            deliver();
+        const bool ended =
+            std::find(results.begin(), results.end(), NoticeResult::LastRemoved) != results.end();
+        EXPECT_EQ(ended, script.ends);
+    }
 }
 
 }  // namespace

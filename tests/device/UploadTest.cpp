@@ -165,6 +165,44 @@ TEST_F(Upload, ChangeWithoutHandleIsSentWhenTheMouseArrives) {
     EXPECT_EQ(host.progressShown, 0);  // a device search shows no progress
 }
 
+// A change made while no mouse is open is saved all the same, and waits for the mouse.
+TEST_F(Upload, ChangeWithoutAMouseArmsTheSaveAndStaysPending) {
+    mouse.unplug(0x5B2E);
+    mouse.unplug(0x5B2F);
+    session->OnDeviceChange(DeviceSession::Notice::Removal);
+    runUpload();
+    const int armed = host.saveArmed;
+    change(kUploadPerformance, [](ProfileRecord& p) { p.pollingRateValue[0] = 2; });
+    EXPECT_EQ(host.saveArmed, armed + 1);
+    EXPECT_TRUE(session->uploader().isPending(kUploadPerformance));
+    // A device search that finds nothing changed nothing: no save for it.
+    session->ConnectDevices();
+    runUpload();
+    EXPECT_EQ(host.saveArmed, armed + 1);
+}
+
+// A shadow records only what reached the mouse: a refused report keeps its group pending, the
+// upload is tried again, and the value goes out once a handle works.
+TEST_F(Upload, RefusedReportStaysPendingAndIsSentAgain) {
+    mouse.unplug(0x5B2E);  // its open handle fails from now on; the notice comes later
+    change(kUploadPerformance, [](ProfileRecord& p) { p.pollingRateValue[0] = 2; });
+    change(kUploadButtons, [](ProfileRecord& p) { p.buttons[5].code = {0x50, 7, 0}; });
+    EXPECT_TRUE(session->uploader().isPending(kUploadPerformance | kUploadButtons));
+    EXPECT_EQ(host.timers.at(timer::kUpload), DeviceSession::kRetryUploadMs);
+    EXPECT_NE(mouse.config().pollingCode, 2);
+    const int shown = host.progressShown;
+    runUpload();  // the retry, refused again: no progress window for it
+    EXPECT_EQ(host.progressShown, shown);
+    EXPECT_TRUE(session->uploader().isPending(kUploadPerformance));
+
+    session->OnDeviceChange(DeviceSession::Notice::Removal);  // 0x5B2F takes over
+    runUpload();
+    EXPECT_EQ(mouse.config().pollingCode, 2);
+    EXPECT_EQ(mouse.config(), expectedMouse(model, mouse.config()));
+    EXPECT_EQ(session->uploader().pending(), 0u);
+    EXPECT_EQ(host.timers.count(timer::kUpload), 0u);
+}
+
 // After any single setting change the mouse holds exactly what the profile says.
 TEST_F(Upload, MouseEqualsProfileAfterEachSingleChange) {
     struct Case {

@@ -145,6 +145,14 @@ int Run(const QString& out) {
                 profileWarning.ShowModeless();
                 shot(name, profileWarning);
             }
+            // The messages about the user's files.
+            for (const auto& [name, text] : {std::pair{"attention_files_damaged", 400},
+                                             {"attention_files_unreadable", 401},
+                                             {"attention_save_failed", 402}}) {
+                CAttentionDlg files(language, language.text(150), language.text(text), nullptr);
+                files.ShowModeless();
+                shot(name, files);
+            }
 
             CProgressBarDlg progress(u"", language.text(146));
             progress.Create(nullptr);

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# End to end: starts `vexmo --demo` on an Xvfb screen of 1920x1080 (UiScale 1.0), presses the
-# simulated mouse's DPI button through VEXMO_DEMO_CONTROL, clicks 500 Hz in the window, gives two
-# buttons new functions through the button menu, a submenu and the shortcut dialog with a real key
-# press, and checks the HID trace and the profile file; makes a macro in the macro manager by
-# typing its name, records two real key presses into it and checks the macro library file; then
-# a second start must leave at once, and unplugging both products must end the program with its
-# files written. A last start adds a profile by typing its name, switches to it and checks the
-# trace and files.
+# End to end: starts `vexmo --demo` on an Xvfb screen of 1920x1080 (UiScale 1.0) over a settings
+# file cut short, which must be set aside with the profile before the defaults replace them;
+# presses the simulated mouse's DPI button through VEXMO_DEMO_CONTROL, clicks 500 Hz in the
+# window, gives two buttons new functions through the button menu, a submenu and the shortcut
+# dialog with a real key press, and checks the HID trace and the profile file; makes a macro in
+# the macro manager by typing its name, records two real key presses into it and checks the macro
+# library file; then a second start must leave at once, and unplugging both products with the DPI
+# value dialog open must end the program with its files written. A start after that keeps the
+# profiles, and SIGTERM with the dialog open ends it with the change written. The program without
+# any mouse saves a change all the same. A last start adds a profile by typing its name, switches
+# to it and checks the trace and files.
 set -u
 vexmo=$1
+data_dir=$(cd "$(dirname "$0")/../data/settings" && pwd)
 for tool in Xvfb xdotool iconv; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is not installed"
@@ -53,16 +57,70 @@ mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 export VEXMO_HID_TRACE="$work/trace.txt" VEXMO_DEMO_CONTROL="$work/control"
 mkfifo "$VEXMO_DEMO_CONTROL"
-profile="$XDG_DATA_HOME/VexmoraData20240827B/config/default0.psf"
+config="$XDG_DATA_HOME/VexmoraData20240827B/config"
+profile="$config/default0.psf"
 profile_has() { [[ -f "$profile" ]] && iconv -f UTF-16 -t UTF-8 "$profile" | grep -q "$1"; }
+# The dialogs carry the main window's title: the number of visible windows with that title.
+title_windows() { xdotool search --onlyvisible --name "Tessik TK-508 Gaming mouse" 2>/dev/null | wc -l; }
+dialog_open() { [[ $(title_windows) -ge 2 ]]; }
+dialog_closed() { [[ $(title_windows) -le 1 ]]; }
+# UTF-16LE with its mark, as the program writes its files.
+utf16() { printf '\xFF\xFE'; iconv -f UTF-8 -t UTF-16LE; }
+
+# A settings file cut after its first twelve lines, and a profile of the user's own.
+mkdir -p "$config"
+sed "s|@DATA@|$XDG_DATA_HOME/VexmoraData20240827B/|" "$data_dir/default_config.ini.txt" | head -n 12 \
+    | utf16 >"$work/cut.ini"
+sed "s|^ProfileName=.*|ProfileName=Kept by e2e|" "$data_dir/default_profile0.psf.txt" | utf16 \
+    >"$work/own.psf"
+cp "$work/cut.ini" "$config/config.ini"
+cp "$work/own.psf" "$profile"
 
 "$vexmo" --demo >"$work/out.txt" 2>&1 &
 vexmo_pid=$!
 window=""
-find_window() { window=$(xdotool search --name "Tessik TK-508 Gaming mouse" 2>/dev/null | head -n 1); [[ -n "$window" ]]; }
+# The main window is the one of the program's title that is wider than 1000 pixels (its dialogs
+# carry the same title).
+find_window() {
+    window=""
+    local w
+    for w in $(xdotool search --onlyvisible --name "Tessik TK-508 Gaming mouse" 2>/dev/null); do
+        local width
+        width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+        if [[ -n "$width" && "$width" -gt 1000 ]]; then
+            window=$w
+            return 0
+        fi
+    done
+    return 1
+}
+# A visible window of the program's title other than the main window.
+other_window() {
+    local w
+    for w in $(xdotool search --onlyvisible --name "Tessik TK-508 Gaming mouse" 2>/dev/null); do
+        [[ "$w" != "$window" ]] && { echo "$w"; return 0; }
+    done
+    return 1
+}
 wait_for 60 find_window || fail "the main window did not appear"
 wait_for 20 grep -q " get 5b2e " "$VEXMO_HID_TRACE" || fail "no status query at start"
 sleep 1
+
+# The user is told once, in a message whose OK closes it.
+wait_for 20 other_window >/dev/null || fail "no message about the damaged files"
+message=$(other_window)
+xdotool mousemove --window "$message" 274 80 click 1
+wait_for 20 dialog_closed || fail "the message about the damaged files did not close"
+
+# The damaged settings and the profile the defaults replaced are kept byte for byte.
+kept_config=$(ls "$config"/config.ini.damaged-* 2>/dev/null | head -n 1)
+kept_profile=$(ls "$config"/default0.psf.damaged-* 2>/dev/null | head -n 1)
+[[ -n "$kept_config" ]] && cmp -s "$kept_config" "$work/cut.ini" \
+    || fail "the cut settings file was not kept"
+[[ -n "$kept_profile" ]] && cmp -s "$kept_profile" "$work/own.psf" \
+    || fail "the profile the defaults replaced was not kept"
+[[ $(iconv -f UTF-16 -t UTF-8 "$config/config.ini" | grep -c '^[A-Za-z_0-9]*=.') == 16 ]] \
+    || fail "the settings file written instead is not complete"
 
 # The mouse's DPI button: an input report arrives and nothing is sent back.
 echo "dpi-button 3" >"$VEXMO_DEMO_CONTROL"
@@ -171,7 +229,9 @@ library_has "MacroCommandActionNum=4" || fail "the library file does not count f
 library_has "AllAction=41000000418000004200000042800000" \
     || fail "the library file does not hold A and B pressed and released"
 
-# Unplugging both products ends the program.
+# Unplugging both products ends the program, and the DPI value dialog with it.
+xdotool mousemove --window "$window" 886 175 click 1
+wait_for 20 dialog_open || fail "the DPI value dialog did not open"
 echo "unplug 5b2e" >"$VEXMO_DEMO_CONTROL"
 echo "unplug 5b2f" >"$VEXMO_DEMO_CONTROL"
 ended() { ! kill -0 "$vexmo_pid" 2>/dev/null; }
@@ -186,11 +246,16 @@ vexmo_pid=""
 vexmo_pid=$!
 wait_for 60 find_window || fail "the main window did not appear again"
 sleep 1
+profile_has "PollingRateValue=020000" || fail "the second start did not keep the saved profile"
+[[ $(ls "$config" | grep -c damaged) == 2 ]] || fail "the second start found damage again"
 xdotool mousemove --window "$window" 941 416 click 1  # 250 Hz
 wait_for 20 grep -q " set 5b2e 0c 01 07 00 .. 01 01 04 " "$VEXMO_HID_TRACE" \
     || fail "no polling-rate command 0x07 with 4 in the trace"
+# SIGTERM with a modal dialog open.
+xdotool mousemove --window "$window" 886 175 click 1
+wait_for 20 dialog_open || fail "the DPI value dialog did not open again"
 kill -TERM "$vexmo_pid"
-wait_for 20 ended || fail "SIGTERM did not end the program"
+wait_for 20 ended || fail "SIGTERM did not end the program while a dialog was open"
 wait "$vexmo_pid"
 status=$?
 vexmo_pid=""
@@ -232,4 +297,19 @@ kill -TERM "$vexmo_pid"
 wait_for 20 ended || fail "SIGTERM did not end the program after the profiles"
 wait "$vexmo_pid"
 vexmo_pid=""
+# Without any mouse (no --demo, and no such mouse on this machine) a change is saved all the same,
+# into the profile that is current now (the one added above).
+"$vexmo" >>"$work/out.txt" 2>&1 &
+vexmo_pid=$!
+wait_for 60 find_window || fail "the main window did not appear without a mouse"
+sleep 1
+xdotool mousemove --window "$window" 1013 416 click 1  # 500 Hz
+wait_for 30 file_has "${profile%0.psf}3.psf" "PollingRateValue=020000" \
+    || fail "the change without a mouse was not saved"
+kill -TERM "$vexmo_pid"
+wait_for 20 ended || fail "SIGTERM did not end the program without a mouse"
+wait "$vexmo_pid"
+status=$?
+vexmo_pid=""
+[[ "$status" == 0 ]] || fail "the program without a mouse ended with status $status"
 echo "PASSED"

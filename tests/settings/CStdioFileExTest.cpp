@@ -279,3 +279,131 @@ TEST(CStdioFileEx, FailedWriteLeavesTheOldFileIntact) {
 
 }  // namespace
 }  // namespace vexmo
+
+namespace vexmo {
+namespace {
+
+// Only regular files are read; a pipe or device in a file's place fails at once instead of
+// hanging or feeding bytes without end, and the reason tells a missing file from the others.
+TEST(CStdioFileEx, OpensOnlyRegularFilesWithoutBlocking) {
+    TempDir tmp;
+    ASSERT_EQ(mkfifo(tmp.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", tmp.file("zero"));
+    std::filesystem::create_directory(tmp.file("folder"));
+    using Failure = CStdioFileEx::OpenFailure;
+    const std::pair<std::string, Failure> cases[] = {
+        {tmp.file("fifo"), Failure::NotRegular},       {tmp.file("zero"), Failure::NotRegular},
+        {tmp.file("folder"), Failure::NotRegular},     {tmp.file("missing"), Failure::Missing},
+        {tmp.file("missing/below"), Failure::Missing},
+    };
+    for (const auto& [path, failure] : cases) {
+        for (unsigned flags : {CStdioFileEx::kReadFlags, CStdioFileEx::kTypeText}) {
+            CStdioFileEx file;
+            EXPECT_FALSE(file.Open(path, flags)) << path;
+            EXPECT_EQ(file.openFailure(), failure) << path;
+        }
+    }
+    if (geteuid() != 0) {  // the superuser reads any file
+        writeBytes(tmp.file("locked"), markedUtf16("x\n"));
+        ASSERT_EQ(chmod(tmp.file("locked").c_str(), 0), 0);
+        CStdioFileEx file;
+        EXPECT_FALSE(file.Open(tmp.file("locked"), CStdioFileEx::kReadFlags));
+        EXPECT_EQ(file.openFailure(), Failure::Denied);
+    }
+}
+
+// A line over 64 Ki characters or a file over 16 MiB ends the reading as damage, in both modes.
+TEST(CStdioFileEx, LinesAndFilesOverTheLimitsReadAsDamage) {
+    TempDir tmp;
+    const std::string longLine(CStdioFileEx::kMaxLineUnits + 1, 'x');
+    const std::string longestLine(CStdioFileEx::kMaxLineUnits, 'x');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        unsigned flags;
+        size_t linesBeforeTheEnd;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"long line, UTF-16", markedUtf16("first\n" + longLine + "\nlast\n"),
+         CStdioFileEx::kReadFlags, 1, true},
+        {"long line, UTF-8", "first\n" + longLine + "\nlast\n", CStdioFileEx::kTypeText, 1, true},
+        {"longest line, UTF-16", markedUtf16("first\n" + longestLine + "\nlast\n"),
+         CStdioFileEx::kReadFlags, 3, false},
+        {"longest line, UTF-8", "first\n" + longestLine + "\nlast\n", CStdioFileEx::kTypeText, 3,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(tmp.file("f"), c.bytes);
+        CStdioFileEx file;
+        ASSERT_TRUE(file.Open(tmp.file("f"), c.flags));
+        size_t lines = 0;
+        Text line;
+        while (file.ReadString(line))
+            ++lines;
+        EXPECT_EQ(lines, c.linesBeforeTheEnd);
+        EXPECT_TRUE(line.empty());
+        EXPECT_EQ(file.Close(), !c.damaged);
+    }
+    // A huge file (sparse, so the test stays small on disk) reads nothing.
+    writeBytes(tmp.file("huge"), markedUtf16("[Setting]\n"));
+    std::filesystem::resize_file(tmp.file("huge"), CStdioFileEx::kMaxFileBytes + 2);
+    CStdioFileEx file;
+    ASSERT_TRUE(file.Open(tmp.file("huge"), CStdioFileEx::kReadFlags));
+    Text line;
+    EXPECT_FALSE(file.ReadString(line));
+    EXPECT_FALSE(file.Close());
+}
+
+TEST(CStdioFileEx, TellsWhetherTheLastLineEnded) {
+    TempDir tmp;
+    for (const auto& [text, ended] : {std::pair{"one\ntwo\n", true}, {"one\ntwo", false}}) {
+        writeBytes(tmp.file("f"), markedUtf16(text));
+        CStdioFileEx file;
+        ASSERT_TRUE(file.Open(tmp.file("f"), CStdioFileEx::kReadFlags));
+        Text line;
+        while (file.ReadString(line)) {
+        }
+        EXPECT_EQ(file.lastLineEnded(), ended) << text;
+    }
+}
+
+// Writing the bytes a file already holds leaves it alone: same inode, no temporary file.
+TEST(CStdioFileEx, WritingTheSameBytesLeavesTheFileUntouched) {
+    TempDir tmp;
+    const auto path = tmp.file("default0.psf");
+    ASSERT_TRUE(writeAll(path, {u"[Setting]\n", u"a=1\n"}));
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+    ASSERT_TRUE(writeAll(path, {u"[Setting]\na=1\n"}));
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(folderEntries(tmp.dir()), std::vector<std::string>{"default0.psf"});
+
+    ASSERT_TRUE(writeAll(path, {u"[Setting]\na=2\n"}));
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(readBytes(path), markedUtf16("[Setting]\na=2\n"));
+}
+
+TEST(CStdioFileEx, RemovesOnlyTemporariesOfItsOwnFiles) {
+    TempDir tmp;
+    for (const char* name : {"config.ini.a1B2c3", "default4.psf.ZZZZZZ",
+                             "MacroLibraryFile.mlf.000000", "Lan_EN.txt.q9Q9q9", "config.ini",
+                             "default0.psf", "notes.txt", "config.ini.damaged-20260101-101010",
+                             "default0.psf.abc", "photo.jpg.a1B2c3", "config.ini.a1B2c3d"}) {
+        writeBytes(tmp.file(name), "x");
+    }
+    EXPECT_EQ(CStdioFileEx::RemoveStaleTemporaries(tmp.dir()), 4);
+    EXPECT_EQ(folderEntries(tmp.dir()),
+              (std::vector<std::string>{"config.ini", "config.ini.a1B2c3d",
+                                        "config.ini.damaged-20260101-101010", "default0.psf",
+                                        "default0.psf.abc", "notes.txt", "photo.jpg.a1B2c3"}));
+    EXPECT_EQ(CStdioFileEx::RemoveStaleTemporaries(tmp.file("missing")), 0);
+}
+
+}  // namespace
+}  // namespace vexmo

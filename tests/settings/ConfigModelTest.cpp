@@ -5,6 +5,9 @@
 #include "SettingsFixture.h"
 #include "settings/ProfileFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vexmo {
 namespace {
 
@@ -33,6 +36,21 @@ protected:
             r.namedValues[kProfileName].value = u"Saved " + formatDec(slot);
             ASSERT_TRUE(SaveProfileFile(r, profileFile(slot)));
         }
+    }
+    // Names in the config folder that start with prefix.
+    std::vector<std::string> named(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(tmp.dir() + "config")) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0) found.push_back(config(name));
+        }
+        return found;
+    }
+    ConfigModel freshModel() const {
+        ConfigModel fresh;
+        fresh.dataDirectory = model.dataDirectory;
+        fresh.language = model.language;
+        return fresh;
     }
     std::string defaultProfileBytes(int slot) const {
         ProfileRecord r;
@@ -90,18 +108,6 @@ TEST_F(ConfigModelTest, GoodSettingsLoadTheProfilesAsStored) {
     EXPECT_EQ(readBytes(profileFile(1)), before);
     EXPECT_EQ(readBytes(config("config.ini")),
               markedUtf16(configText("CurrentProfile=0", "CurrentProfile=2")));
-}
-
-TEST_F(ConfigModelTest, HeaderOnlySettingsLeaveEveryPathEmpty) {
-    writeConfig("[Setting]\n");
-    EXPECT_TRUE(model.LoadSettings());
-    for (int slot = 0; slot < 5; ++slot) {
-        EXPECT_EQ(model.profilePath(slot), "");
-        EXPECT_FALSE(std::filesystem::exists(profileFile(slot)));
-    }
-    // Slots run on defaults in memory.
-    EXPECT_EQ(model.profiles[0].value(kProfileName), u"配置文件1");
-    EXPECT_EQ(model.profiles[0].dpiOffOnFlag, 0x3F);
 }
 
 TEST_F(ConfigModelTest, ConsistentSensorPairChangesNothing) {
@@ -185,6 +191,157 @@ TEST_F(ConfigModelTest, ChangeSensorResetsLevelsWritesFilesAndRebuildsSteps) {
         ASSERT_TRUE(ReadProfileFile(saved, profileFile(slot)));
         EXPECT_EQ(saved, model.profiles[slot]);
     }
+}
+
+// A settings file that cannot be read as expected is never overwritten without being kept: the
+// damaged file and the profiles the defaults replace are set aside first, the file written
+// instead is one the next start accepts, and the profiles of that next start stay.
+TEST_F(ConfigModelTest, DamagedSettingsAreSetAsideAndTheNextStartKeepsItsProfiles) {
+    std::string utf16be;
+    for (char16_t unit : u"\uFEFF" + fromUtf8(configText())) {
+        utf16be.push_back(static_cast<char>(unit >> 8));
+        utf16be.push_back(static_cast<char>(unit & 0xFF));
+    }
+    std::string firstTwelveLines = configText();
+    size_t at = 0;
+    for (int line = 0; line < 12; ++line)
+        at = firstTwelveLines.find('\n', at) + 1;
+    firstTwelveLines.resize(at);
+    const std::pair<const char*, std::string> cases[] = {
+        {"first twelve lines", markedUtf16(firstTwelveLines)},
+        {"cut inside the last line", markedUtf16(configText().substr(0, configText().size() - 9))},
+        {"header only", markedUtf16("[Setting]\n")},
+        {"UTF-8", configText()},
+        {"UTF-16 big-endian", utf16be},
+        {"blank line", markedUtf16(configText("PreST=0xCCDA\n", "PreST=0xCCDA\n\n"))},
+        {"garbage", std::string("\x7F\x45\x4C\x46\x02\x01\x01\x00\xFF\xFE", 10)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        for (const std::string& old : named("config.ini.damaged-"))
+            std::filesystem::remove(old);
+        for (const std::string& old : named("default"))
+            std::filesystem::remove(old);
+        writeBytes(config("config.ini"), bytes);
+        writeMarkedProfiles(5);
+        const std::string savedProfile = readBytes(profileFile(2));
+
+        ConfigModel first = freshModel();
+        EXPECT_FALSE(first.LoadSettings());
+        const auto keptSettings = named("config.ini.damaged-");
+        ASSERT_EQ(keptSettings.size(), 1u);
+        EXPECT_EQ(readBytes(keptSettings[0]), bytes);
+        const auto keptProfile = named("default2.psf.damaged-");
+        ASSERT_EQ(keptProfile.size(), 1u);
+        EXPECT_EQ(readBytes(keptProfile[0]), savedProfile);
+        EXPECT_EQ(first.problems.setAside.size(), 6u);
+        EXPECT_EQ(readBytes(config("config.ini")), defaultConfigBytes());
+
+        // The next start reads what the first wrote and keeps a profile changed meanwhile.
+        first.profiles[1].xySetting.fill(7);
+        ASSERT_TRUE(first.SaveAllProfiles());
+        ConfigModel second = freshModel();
+        EXPECT_TRUE(second.LoadSettings());
+        EXPECT_FALSE(second.problems.any());
+        EXPECT_EQ(second.profiles[1].xySetting[0], 7);
+    }
+}
+
+// A file that is there but cannot be opened (a pipe here; permissions for other users) is not
+// damaged: it stays as it is, the run goes on the defaults, and no save writes over it.
+TEST_F(ConfigModelTest, UnreadableFilesAreLeftAloneForTheWholeRun) {
+    writeConfig(configText());
+    writeMarkedProfiles(5);
+    ASSERT_EQ(std::filesystem::remove(profileFile(2)) ? 0 : -1, 0);
+    ASSERT_EQ(mkfifo(profileFile(2).c_str(), 0600), 0);
+    ASSERT_TRUE(model.LoadSettings());
+    EXPECT_EQ(model.problems.unreadable, std::vector<std::string>{profileFile(2)});
+    EXPECT_EQ(model.profiles[2].value(kProfileName), u"Profile 3");
+    EXPECT_EQ(model.profiles[1].value(kProfileName), u"Saved 1");
+    model.profiles[2].xySetting.fill(9);
+    model.profiles[1].xySetting.fill(9);
+    EXPECT_TRUE(model.SaveAllProfiles());
+    EXPECT_TRUE(std::filesystem::is_fifo(profileFile(2)));
+    EXPECT_TRUE(named("default2.psf.").empty());
+    ProfileRecord one;
+    ASSERT_TRUE(ReadProfileFile(one, profileFile(1)));
+    EXPECT_EQ(one.xySetting[0], 9);
+
+    // The settings file itself: nothing is replaced, every profile loads from its own file.
+    std::filesystem::remove(config("config.ini"));
+    ASSERT_EQ(mkfifo(config("config.ini").c_str(), 0600), 0);
+    ConfigModel fresh = freshModel();
+    EXPECT_FALSE(fresh.LoadSettings());
+    EXPECT_EQ(fresh.problems.unreadable.front(), config("config.ini"));
+    EXPECT_TRUE(fresh.problems.setAside.empty());
+    EXPECT_EQ(fresh.profiles[1].xySetting[0], 9);
+    EXPECT_TRUE(fresh.SaveCurrentProfileIndex());
+    EXPECT_TRUE(std::filesystem::is_fifo(config("config.ini")));
+
+    if (geteuid() != 0) {  // permissions stop every user but the superuser
+        std::filesystem::remove(config("config.ini"));
+        writeConfig(configText());
+        ASSERT_EQ(chmod(config("config.ini").c_str(), 0), 0);
+        ConfigModel locked = freshModel();
+        EXPECT_FALSE(locked.LoadSettings());
+        EXPECT_TRUE(locked.problems.setAside.empty());
+        EXPECT_EQ(locked.profiles[1].xySetting[0], 9);
+        chmod(config("config.ini").c_str(), 0600);
+        EXPECT_EQ(readBytes(config("config.ini")), markedUtf16(configText()));
+    }
+}
+
+// A profile path entry may only name a file inside the data folder's config/: anything else is
+// replaced by the slot's own path, and the file it named is never written.
+TEST_F(ConfigModelTest, ProfilePathsOutsideTheConfigFolderAreReplaced) {
+    TempDir elsewhere;
+    writeBytes(elsewhere.file("notes.txt"), "the user's notes");
+    const std::string outside[] = {
+        elsewhere.file("notes.txt"), "notes.txt",           tmp.dir() + "config/../notes.txt",
+        tmp.dir() + "config",        tmp.dir() + "config/", tmp.dir() + "configX/default2.psf",
+    };
+    for (const std::string& path : outside) {
+        SCOPED_TRACE(path);
+        writeConfig(configText("ProfileSlot2URL=" + tmp.dir() + "config/default2.psf",
+                               "ProfileSlot2URL=" + path));
+        writeMarkedProfiles(5);
+        ConfigModel fresh = freshModel();
+        EXPECT_TRUE(fresh.LoadSettings());
+        EXPECT_EQ(fresh.profilePath(2), profileFile(2));
+        EXPECT_EQ(fresh.problems.rejectedPaths, std::vector<std::string>{path});
+        EXPECT_EQ(fresh.profiles[2].value(kProfileName), u"Saved 2");
+        EXPECT_TRUE(fresh.SaveAllProfiles());
+        EXPECT_TRUE(fresh.SaveSettings());
+        EXPECT_EQ(readBytes(elsewhere.file("notes.txt")), "the user's notes");
+        EXPECT_FALSE(std::filesystem::exists(tmp.dir() + "notes.txt"));
+    }
+    // Inside config/, other names and subfolders are the user's choice.
+    std::filesystem::create_directories(config("mine"));
+    writeConfig(configText("config/default2.psf", "config/mine/game.psf"));
+    ConfigModel fresh = freshModel();
+    EXPECT_TRUE(fresh.LoadSettings());
+    EXPECT_EQ(fresh.profilePath(2), config("mine/game.psf"));
+    EXPECT_TRUE(fresh.problems.rejectedPaths.empty());
+}
+
+// A data folder whose path is not UTF-8 keeps its bytes in the settings and the profile paths.
+TEST_F(ConfigModelTest, DataFolderThatIsNotUtf8KeepsItsBytes) {
+    const std::string data = tmp.dir() + "caf\xE9-\xFF/";
+    std::filesystem::create_directories(data + "config");
+    ConfigModel first;
+    first.dataDirectory = data;
+    first.language = model.language;
+    EXPECT_FALSE(first.LoadSettings());
+    for (int slot = 0; slot < 5; ++slot) {
+        EXPECT_EQ(first.profilePath(slot), data + "config/default" + std::to_string(slot) + ".psf");
+        EXPECT_TRUE(std::filesystem::is_regular_file(first.profilePath(slot))) << slot;
+    }
+    ConfigModel second;
+    second.dataDirectory = data;
+    second.language = model.language;
+    EXPECT_TRUE(second.LoadSettings());
+    EXPECT_FALSE(second.problems.any());
+    EXPECT_EQ(second.profilePath(4), data + "config/default4.psf");
 }
 
 }  // namespace

@@ -193,6 +193,7 @@ TEST(BuiltinLanguages, CoverEveryEntryTheProgramUses) {
     range(220, 225), range(232, 239), range(241, 243), range(245, 257), range(260, 274);
     range(410, 411);
     range(440, 440);
+    range(400, 402);
 
     const auto english = sourceEntries(BuiltinLanguage::English);
     const auto chinese = sourceEntries(BuiltinLanguage::Chinese);

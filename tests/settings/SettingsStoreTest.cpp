@@ -33,6 +33,28 @@ TEST(SettingsStore, SaveToAMissingFolderWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(tmp.file("missing")));
 }
 
+// A table with an entry the reader would reject is never written: the file on disk stays
+// readable. Only the full sixteen entries with line feeds read without fault.
+TEST(SettingsStore, WritesOnlyWhatItReadsBackWithoutFault) {
+    TempDir tmp;
+    const std::string path = tmp.file("config.ini");
+    SettingsStore store;
+    EXPECT_FALSE(store.SaveSettings(path));  // sixteen empty entries
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    store.ResetToDefaults(tmp.dir());
+    ASSERT_TRUE(store.SaveSettings(path));
+    EXPECT_EQ(SettingsStore().Read(path), FileState::Read);
+    const std::string good = readBytes(path);
+
+    SettingsStore partial;
+    writeBytes(tmp.file("short.ini"), markedUtf16("[Setting]\nSensor=0x3360\n"));
+    EXPECT_EQ(partial.Read(tmp.file("short.ini")), FileState::Damaged);
+    EXPECT_FALSE(partial.SaveSettings(path));
+    EXPECT_EQ(readBytes(path), good);
+    EXPECT_EQ(SettingsStore().Read(tmp.file("missing.ini")), FileState::Missing);
+}
+
 TEST(SettingsStore, ReadingCases) {
     struct Case {
         const char* name;

@@ -1,0 +1,71 @@
+#include "app/FileNotices.h"
+
+#include <cstdio>
+
+#include "app/CAttentionDlg.h"
+#include "settings/ConfigModel.h"
+
+namespace vexmo {
+
+namespace {
+constexpr int kTextCaption = 150;
+}  // namespace
+
+FileNotices::FileNotices(const LanguageTable& language) : language_(language) {}
+
+FileNotices::~FileNotices() = default;
+
+void FileNotices::ReportLoad(const ConfigModel& model) {
+    const FileProblems& found = model.problems;
+    for (const std::string& path : found.setAside) {
+        std::fprintf(stderr, "vexmo: a damaged file was replaced by the defaults and kept as %s\n",
+                     path.c_str());
+    }
+    for (const std::string& path : found.unreadable) {
+        std::fprintf(stderr,
+                     "vexmo: %s cannot be read (check its permissions); it is left as it is and "
+                     "the defaults are used instead\n",
+                     path.c_str());
+    }
+    for (const std::string& path : found.rejectedPaths) {
+        std::fprintf(stderr,
+                     "vexmo: the profile path \"%s\" lies outside %s; the slot's own file is used "
+                     "instead\n",
+                     path.c_str(), model.configFolder().c_str());
+    }
+    if (!found.setAside.empty()) {
+        Show(kTextSetAside);
+    } else if (!found.unreadable.empty()) {
+        Show(kTextUnreadable);
+    }
+}
+
+void FileNotices::SaveDone(bool ok, const std::string& folder) {
+    if (ok) {
+        failing_ = false;
+        return;
+    }
+    if (failing_) return;
+    failing_ = true;
+    std::fprintf(stderr, "vexmo: the settings could not be saved in %s; trying again later\n",
+                 folder.c_str());
+    Show(kTextSaveFailed);
+}
+
+void FileNotices::SaveFailedAtExit(const std::string& folder) {
+    std::fprintf(stderr,
+                 "vexmo: the settings could not be saved in %s; the last changes are lost\n",
+                 folder.c_str());
+}
+
+void FileNotices::Close() {
+    message_.reset();
+}
+
+void FileNotices::Show(int text) {
+    message_ = std::make_unique<CAttentionDlg>(language_, language_.text(kTextCaption),
+                                               language_.text(text), nullptr);
+    message_->ShowModeless();
+}
+
+}  // namespace vexmo

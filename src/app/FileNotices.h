@@ -1,0 +1,44 @@
+// Tells the user about the files: what the start found damaged, unreadable or pointing outside
+// the data folder (on the terminal, and once in an attention message), and saves that failed
+// (once per run of failures, with the terminal told at exit).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/LanguageTable.h"
+
+namespace vexmo {
+
+class CAttentionDlg;
+struct ConfigModel;
+
+class FileNotices {
+public:
+    static constexpr int kTextSetAside = 400;
+    static constexpr int kTextUnreadable = 401;
+    static constexpr int kTextSaveFailed = 402;
+
+    explicit FileNotices(const LanguageTable& language);
+    ~FileNotices();
+
+    // After loading: every problem on the terminal, and one message when there is any.
+    void ReportLoad(const ConfigModel& model);
+    // After a save: the first failure after a success brings a message.
+    void SaveDone(bool ok, const std::string& folder);
+    // At exit: a save that failed is told on the terminal.
+    static void SaveFailedAtExit(const std::string& folder);
+
+    // The message shown, if any (for tests).
+    const CAttentionDlg* message() const { return message_.get(); }
+    void Close();
+
+private:
+    void Show(int text);
+
+    const LanguageTable& language_;
+    std::unique_ptr<CAttentionDlg> message_;
+    bool failing_ = false;
+};
+
+}  // namespace vexmo

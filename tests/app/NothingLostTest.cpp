@@ -1,0 +1,165 @@
+// The program keeps the user's changes and files through missing mice, failing disks, damaged
+// files, unplugging and exit requests with a dialog open.
+#include <sys/stat.h>
+
+#include "ProgramFixture.h"
+#include "app/CAttentionDlg.h"
+#include "app/FileNotices.h"
+
+namespace vexmo::test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::test::TestWindow;
+
+constexpr QPoint k500Hz{846 + 131 + 36, 67 + 196 + 25 + 92 + 36};
+constexpr QPoint k250Hz{846 + 59 + 36, 67 + 196 + 25 + 92 + 36};
+constexpr QPoint kFirstDpiValue{883 + 3, 75 + 100};
+
+class NothingLost : public ProgramFixture {
+protected:
+    void click(QPoint p) { host().clickDesign(p.x(), p.y()); }
+    bool profileHas(const std::string& line) {
+        return readBytes(file("default0.psf")).find(utf16le(line)) != std::string::npos;
+    }
+    // Files in the config folder whose names start with prefix.
+    std::vector<std::string> filesStartingWith(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir.dir() + "config")) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0) found.push_back(name);
+        }
+        return found;
+    }
+    const CAttentionDlg* fileMessage() const { return window->fileNotices().message(); }
+};
+
+TEST_F(NothingLost, ChangeMadeWithoutAMouseIsSaved) {
+    mouse.unplug(0x5B2E);
+    mouse.unplug(0x5B2F);
+    start();
+    services.advance(3000);
+    click(k500Hz);
+    EXPECT_EQ(profile().pollingRateValue[0], 2);
+    services.advance(11000);
+    EXPECT_TRUE(profileHas("PollingRateValue=020000"));
+    EXPECT_FALSE(window->savePending());
+    // The change still waits for the mouse.
+    EXPECT_TRUE(window->session().uploader().isPending(kUploadPerformance));
+}
+
+TEST_F(NothingLost, FailedSaveIsToldOnceKeptAndWrittenWhenPossible) {
+    start();
+    click(k500Hz);
+    // The config folder disappears: nothing can be written there.
+    const std::string config = dir.dir() + "config";
+    const std::string away = dir.dir() + "away";
+    fs::rename(config, away);
+    services.advance(11000);
+    EXPECT_TRUE(window->savePending());
+    ASSERT_NE(fileMessage(), nullptr);
+    EXPECT_EQ(windowsNamed("CAttentionDlg"), 1u);
+    const CAttentionDlg* first = fileMessage();
+    services.advance(11000);  // still failing: no second message
+    EXPECT_EQ(fileMessage(), first);
+    EXPECT_TRUE(window->savePending());
+
+    fs::rename(away, config);
+    services.advance(11000);
+    EXPECT_FALSE(window->savePending());
+    EXPECT_TRUE(profileHas("PollingRateValue=020000"));
+
+    // A save that fails at exit (SIGTERM, tray) is told on the terminal.
+    click(k250Hz);
+    services.advance(2000);
+    ASSERT_TRUE(window->savePending());
+    fs::rename(config, away);
+    ::testing::internal::CaptureStderr();
+    window->destroy();
+    window->Shutdown();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("could not be saved"), std::string::npos) << told;
+    fs::rename(away, config);
+}
+
+TEST_F(NothingLost, DamagedSettingsAreSetAsideAndToldOnce) {
+    writeBytes(file("config.ini"), markedUtf16("[Setting]\nSensor=0x3325\nPreST=0xCCDA\n"));
+    writeBytes(file("default0.psf"), "not a profile");
+    start();
+    services.advance(1000);  // the message follows the window
+    ASSERT_EQ(filesStartingWith("config.ini.damaged-").size(), 1u);
+    ASSERT_EQ(filesStartingWith("default0.psf.damaged-").size(), 1u);
+    EXPECT_EQ(readBytes(file(filesStartingWith("default0.psf.damaged-")[0])), "not a profile");
+    ASSERT_NE(fileMessage(), nullptr);
+    EXPECT_EQ(windowsNamed("CAttentionDlg"), 1u);
+}
+
+TEST_F(NothingLost, StartRemovesStaleTemporariesAndRewritesNothingUnchanged) {
+    start();
+    services.advance(11000);
+    window->destroy();
+    window->Shutdown();
+    mouse.setHotplugCallback({});
+    window.reset();
+    writeBytes(file("default3.psf.Ab12Cd"), "left by a kill");
+    writeBytes(file("notes.txt"), "the user's");
+    std::map<std::string, ino_t> inodes;
+    for (const char* name : {"config.ini", "default0.psf", "default1.psf", "default2.psf",
+                             "default3.psf", "default4.psf"}) {
+        struct stat st {};
+        ASSERT_EQ(stat(file(name).c_str(), &st), 0) << name;
+        inodes[name] = st.st_ino;
+    }
+
+    start();
+    services.advance(11000);
+    EXPECT_FALSE(fs::exists(file("default3.psf.Ab12Cd")));
+    EXPECT_TRUE(fs::exists(file("notes.txt")));
+    for (const auto& [name, inode] : inodes) {
+        struct stat st {};
+        ASSERT_EQ(stat(file(name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_ino, inode) << name << " was written again";
+    }
+}
+
+// Every modal window ends with the program: on an exit request (SIGTERM, tray) and when the
+// last product goes away.
+TEST_F(NothingLost, ModalDialogEndsWithTheProgram) {
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"exit request", [this] { window->post(msg::kCommand, msg::kExit, 0); }},
+        {"unplugging",
+         [this] {
+             mouse.unplug(0x5B2E);
+             mouse.unplug(0x5B2F);
+         }},
+    };
+    for (const auto& [what, end] : endings) {
+        SCOPED_TRACE(what);
+        mouse.plug(0x5B2E);
+        mouse.plug(0x5B2F);
+        start();
+        services.advance(1000);
+        click(k500Hz);
+        services.advance(1000);  // uploaded; its save waits
+        services.onModal("CVexmoDlg", [&](TestWindow& w) {
+            w.clickDesign(kFirstDpiValue.x(), kFirstDpiValue.y());
+        });
+        bool dialogRan = false;
+        services.onModal("CDPIValueSettingDlg", [&](TestWindow&) {
+            dialogRan = true;
+            end();
+        });
+        services.setModalTimeLimit(60000);
+        EXPECT_EQ(host().runModal(), 1);
+        EXPECT_TRUE(dialogRan);
+        EXPECT_EQ(windowsNamed("CDPIValueSettingDlg"), 0u);
+        window->destroy();
+        window->Shutdown();
+        EXPECT_TRUE(profileHas("PollingRateValue=020000"));
+        mouse.setHotplugCallback({});
+        window.reset();
+    }
+}
+
+}  // namespace
+}  // namespace vexmo::test

@@ -7,14 +7,14 @@
 #include <cstdio>
 
 #include "app/CVexmoDlg.h"
+#include "app/CtlWindowTarget.h"
 #include "app/DeviceBackend.h"
+#include "platform/InstancePaths.h"
 #include "platform/Services.h"
 
 namespace vexmo {
 
 namespace {
-
-constexpr const char* kInstanceLock = "20210610 Mouse 33XX";
 
 // SIGTERM and SIGINT write a byte to a socket pair; the window thread reads it and asks the main
 // window to end the program, so pending files are written as on the tray's exit.
@@ -29,7 +29,7 @@ void onSignal(int) {
 
 int CVexmoApp::Run() {
     platform::Services& services = platform::services();
-    auto instance = services.claimInstance(kInstanceLock);
+    auto instance = services.claimInstance(platform::kInstanceLockName);
     if (!instance->isFirst()) {
         instance->requestActivation();
         return 0;
@@ -39,6 +39,9 @@ int CVexmoApp::Run() {
     if (!devices.warning().empty()) std::fprintf(stderr, "vexmo: %s\n", devices.warning().c_str());
     CVexmoDlg window({options_.dataDirectory, options_.locale}, devices.backend());
     instance->onActivationRequest([&window] { window.post(msg::kActivateInstance, 0, 0); });
+    // vexmoctl's commands, applied through the window's own handlers.
+    CtlWindowTarget ctl(window);
+    instance->onRequest([&ctl](const std::string& line) { return ctl.Answer(line); });
     devices.StartNotices(window);
 
     std::unique_ptr<QSocketNotifier> signalNotifier;

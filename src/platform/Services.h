@@ -64,6 +64,11 @@ public:
     virtual void onActivationRequest(std::function<void()> handler) = 0;
     // Later instance: asks the first one to show itself; true when it answered.
     virtual bool requestActivation() = 0;
+    // First instance: answers the one-line requests of other programs (the command-line tool)
+    // on the window thread; the handler returns the reply line.
+    virtual void onRequest(std::function<std::string(const std::string& line)> handler) = 0;
+    // Later instance: sends a request line to the first one; its reply, or nullopt without one.
+    virtual std::optional<std::string> request(const std::string& line) = 0;
 };
 
 class Services {

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # End to end: starts `vexmo --demo` on an Xvfb screen of 1920x1080 (UiScale 1.0), presses the
 # simulated mouse's DPI button through VEXMO_DEMO_CONTROL, clicks 500 Hz in the window, and checks
-# the HID trace and the profile file; then a second start must leave at once, and unplugging both
-# products must end the program with its files written.
+# the HID trace and the profile file; vexmoctl beside it must reach the mouse through the window;
+# then a second start must leave at once, and unplugging both products must end the program with
+# its files written.
 set -u
 vexmo=$1
+vexmoctl=${2:-}
 for tool in Xvfb xdotool iconv; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is not installed"
@@ -73,12 +75,29 @@ wait_for 20 grep -q " set 5b2e 0c 01 07 00 .. 01 01 02 " "$VEXMO_HID_TRACE" \
     || fail "no polling-rate command 0x07 with 2 in the trace"
 profile_has "PollingRateValue=020000" && fail "the profile was written before its ten seconds"
 
+# vexmoctl beside the window: the window applies and sends the command and alone writes the file
+# (with its deferred save); the tool answers through the window.
+if [[ -n "$vexmoctl" ]]; then
+    timeout 20 "$vexmoctl" dpi level 2 >"$work/ctl.txt" 2>&1 || fail "vexmoctl dpi level 2: $(cat "$work/ctl.txt")"
+    wait_for 20 grep -q " set 5b2e 0c 01 05 00 .. .. .. 2" "$VEXMO_HID_TRACE" \
+        || fail "no DPI command 0x05 with level 2 in the trace"
+    profile_has "CurrentDPILevelValue=01" && fail "the profile was written before the window's save"
+    timeout 20 "$vexmoctl" --json show >"$work/ctl.txt" 2>&1 || fail "vexmoctl show failed"
+    grep -q '"active":2' "$work/ctl.txt" || fail "the window does not hold level 2: $(cat "$work/ctl.txt")"
+    timeout 20 "$vexmoctl" dpi set 1 99999 >"$work/ctl.txt" 2>&1
+    [[ $? == 1 ]] || fail "an impossible DPI was not refused with status 1"
+fi
+
 # A second start hands over to the running one and leaves.
 timeout 20 "$vexmo" --demo >/dev/null 2>&1 || fail "a second start did not leave cleanly"
 kill -0 "$vexmo_pid" 2>/dev/null || fail "the first instance ended on a second start"
 
 wait_for 15 profile_has "PollingRateValue=020000" || fail "the polling rate was not saved"
-profile_has "CurrentDPILevelValue=02" || fail "the DPI level the mouse reported was not saved"
+if [[ -n "$vexmoctl" ]]; then
+    profile_has "CurrentDPILevelValue=01" || fail "the DPI level vexmoctl set was not saved"
+else
+    profile_has "CurrentDPILevelValue=02" || fail "the DPI level the mouse reported was not saved"
+fi
 
 # Unplugging both products ends the program.
 echo "unplug 5b2e" >"$VEXMO_DEMO_CONTROL"

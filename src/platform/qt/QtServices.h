@@ -8,6 +8,7 @@
 #include <QObject>
 #include <memory>
 
+#include "platform/InstancePaths.h"
 #include "platform/Services.h"
 
 class QSystemTrayIcon;
@@ -70,7 +71,7 @@ private:
 };
 
 // The lock file and socket names in the runtime folder for a lock name.
-QString InstanceLockPath(const std::string& lockName);
-QString InstanceServerPath(const std::string& lockName);
+using platform::InstanceLockPath;
+using platform::InstanceServerPath;
 
 }  // namespace vexmo::platform::qt

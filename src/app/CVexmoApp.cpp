@@ -16,6 +16,9 @@ namespace vexmo {
 
 namespace {
 
+constexpr int kLockRetryMs = 100;
+constexpr int kLockWaitMs = 3000;
+
 // SIGTERM and SIGINT write a byte to a socket pair; the window thread reads it and asks the main
 // window to end the program, so pending files are written as on the tray's exit.
 int signalFds[2] = {-1, -1};
@@ -30,9 +33,12 @@ void onSignal(int) {
 int CVexmoApp::Run() {
     platform::Services& services = platform::services();
     auto instance = services.claimInstance(platform::kInstanceLockName);
-    if (!instance->isFirst()) {
-        instance->requestActivation();
-        return 0;
+    // vexmoctl working without the window holds the lock for a moment and answers no activation
+    // request: wait for the lock then, rather than leave without a window.
+    for (int waited = 0; !instance->isFirst(); waited += kLockRetryMs) {
+        if (instance->requestActivation() || waited >= kLockWaitMs) return 0;
+        services.sleep(kLockRetryMs);
+        instance = services.claimInstance(platform::kInstanceLockName);
     }
 
     DeviceBackend devices({options_.demo, options_.tracePath, options_.controlPath});

@@ -34,10 +34,17 @@ CtlResult CtlStandalone::Run(const CtlRequest& request) {
     Load();
     const bool onlyFiles = IsReadOnly(request) && request.args.front() != "status";
     if (!onlyFiles) {
-        // Shadows primed from the profile, the mouse opened and its status read; the upload that
-        // a connection schedules sends only what differs, so it runs now, before the command.
+        // Shadows primed from the profile, the mouse opened and its status read. The upload a
+        // connection schedules would find nothing that differs from the shadows just primed, so
+        // it is dropped with its pauses; unless the mouse reported another sensor, whose DPI
+        // defaults the profiles took and the mouse must receive.
+        const uint16_t sensor = model_.sensorId;
         session_->Start();
-        session_->UploadPending();
+        if (model_.sensorId == sensor) {
+            session_->uploader().ClearPending();
+        } else {
+            session_->UploadPending();
+        }
     }
     return RunCommand(request, *this);
 }

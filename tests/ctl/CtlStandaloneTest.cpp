@@ -246,6 +246,8 @@ TEST_F(CtlStandaloneTest, LiftOffOnASensorThatHasIt) {
     mouse.setSensorCode(0x89);  // the status query at connection switches to this sensor
     const CtlResult result = run({"liftoff", "near"});
     EXPECT_EQ(result.code, kCtlDone) << result.err;
+    // The new sensor's DPI defaults reach the mouse first, then the lift-off distance.
+    EXPECT_EQ(commands(), (std::vector<uint8_t>{0x05, 0x09}));
     EXPECT_EQ(mouse.config().liftCode, 1);
     EXPECT_EQ(saved(0).number(kLiftDetectionHeight), 1);
 }

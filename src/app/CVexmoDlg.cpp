@@ -10,6 +10,7 @@
 #include "app/CProgressBarDlg.h"
 #include "app/LanguageFiles.h"
 #include "app/OsdPresenter.h"
+#include "app/TrayStatus.h"
 #include "macros/MacroLibraryFile.h"
 #include "performance/DpiSectionController.h"
 #include "performance/SensorSettingsController.h"
@@ -80,6 +81,7 @@ CVexmoDlg::CVexmoDlg(AppOptions options, hid::HidBackend& backend)
     osd_ = std::make_unique<OsdPresenter>(*this);
     dpiSection_ = std::make_unique<DpiSectionController>(*this, display_);
     sensorSettings_ = std::make_unique<SensorSettingsController>(*this, display_);
+    trayStatus_ = std::make_unique<TrayStatus>();
 }
 
 CVexmoDlg::~CVexmoDlg() = default;
@@ -322,6 +324,7 @@ void CVexmoDlg::MissingMouseCheck() {
 void CVexmoDlg::HealthTick() {
     session_->OnHealthTick();
     display_.ShowBattery(session_->status());
+    trayStatus_->Update(model_, session_->status());
 }
 
 void CVexmoDlg::SaveFiles() {
@@ -356,6 +359,7 @@ void CVexmoDlg::showUploadProgress() {
 
 void CVexmoDlg::refreshDisplay() {
     display_.Refresh(model_, model_.language);
+    trayStatus_->Update(model_, session_->status());
 }
 
 void CVexmoDlg::setWorkingDpiPosition(int position) {

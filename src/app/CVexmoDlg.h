@@ -24,6 +24,7 @@ class CAttentionDlg;
 class DpiSectionController;
 class OsdPresenter;
 class SensorSettingsController;
+class TrayStatus;
 
 // Messages of the main window.
 namespace msg {
@@ -134,6 +135,7 @@ private:
     std::unique_ptr<CAttentionDlg> missingMouseWarning_;
     std::unique_ptr<DpiSectionController> dpiSection_;
     std::unique_ptr<SensorSettingsController> sensorSettings_;
+    std::unique_ptr<TrayStatus> trayStatus_;
     bool savePending_ = false;
     bool shutDown_ = false;
 };

@@ -52,6 +52,11 @@ public:
     virtual bool shown() const = 0;
     // Shows the menu at the pointer and returns the chosen id, or 0 when none was chosen.
     virtual int trackMenu(const std::vector<MenuItem>& items) = 0;
+    // The icon's tip; nothing without an icon.
+    virtual void setTip(const Text& tip) = 0;
+    // A desktop notification from the icon (the desktop's notification service); nothing without
+    // an icon.
+    virtual void showMessage(const Text& title, const Text& text) = 0;
 };
 
 // Result of claiming the single-instance lock.

@@ -160,6 +160,16 @@ bool QtTray::shown() const {
     return icon_ != nullptr && icon_->isVisible();
 }
 
+void QtTray::setTip(const Text& tip) {
+    if (icon_) icon_->setToolTip(QString::fromStdU16String(tip));
+}
+
+void QtTray::showMessage(const Text& title, const Text& text) {
+    if (icon_)
+        icon_->showMessage(QString::fromStdU16String(title), QString::fromStdU16String(text),
+                           QSystemTrayIcon::Warning);
+}
+
 int QtTray::trackMenu(const std::vector<MenuItem>& items) {
     QMenu menu;
     for (const MenuItem& item : items) {

@@ -27,6 +27,8 @@ public:
     void remove() override;
     bool shown() const override;
     int trackMenu(const std::vector<MenuItem>& items) override;
+    void setTip(const Text& tip) override;
+    void showMessage(const Text& title, const Text& text) override;
 
 private:
     std::unique_ptr<QSystemTrayIcon> icon_;

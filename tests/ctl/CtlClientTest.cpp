@@ -1,9 +1,12 @@
 // The request and reply over a real local socket, as between vexmoctl and the window.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QLocalServer>
-#include <QLocalSocket>
-#include <atomic>
+
+#include <cstdio>
 #include <thread>
 
 #include "ctl/CtlClient.h"
@@ -13,29 +16,36 @@
 namespace vexmo::test {
 namespace {
 
+// A plain Unix socket on its own thread stands for the window's server (Qt objects stay on the
+// test's thread).
 TEST(CtlClient, ARequestIsAnsweredOverTheSocket) {
     TempDir dir;
     const std::string path = dir.file("socket");
-    std::atomic<bool> listening = false;
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
     std::string received;
     std::thread server([&] {
-        QLocalServer local;
-        listening = local.listen(QString::fromStdString(path));
-        if (!listening || !local.waitForNewConnection(10000)) return;
-        QLocalSocket* socket = local.nextPendingConnection();
-        while (!socket->canReadLine())
-            if (!socket->waitForReadyRead(10000)) return;
-        received = socket->readLine().toStdString();
-        socket->write(QByteArray::fromStdString(AnswerRequestLine(received, [](auto& request) {
+        const int connection = ::accept(listener, nullptr, nullptr);
+        if (connection < 0) return;
+        char c = 0;
+        while (::read(connection, &c, 1) == 1) {
+            received += c;
+            if (c == '\n') break;
+        }
+        const std::string reply = AnswerRequestLine(received, [](auto& request) {
             return CtlResult{kCtlNoMouse, request.json ? "json\n" : "text\n", "no mouse\n"};
-        })));
-        socket->waitForBytesWritten(10000);
-        socket->disconnectFromServer();
+        });
+        [[maybe_unused]] const ssize_t n = ::write(connection, reply.data(), reply.size());
+        ::close(connection);
     });
-    while (!listening)
-        std::this_thread::yield();
     const CtlSendResult sent = SendToWindow(path, {{"dpi", "level", "3"}, true}, 10000);
     server.join();
+    ::close(listener);
     EXPECT_EQ(received, R"({"args":["dpi","level","3"],"json":true,"vexmoctl":1})"
                         "\n");
     ASSERT_EQ(sent.outcome, CtlSendOutcome::Answered);

@@ -109,6 +109,13 @@ status=$?
 vexmo_pid=""
 [[ "$status" == 0 ]] || fail "the program ended with status $status"
 
+# Without the window vexmoctl applies the command itself and saves at once.
+if [[ -n "$vexmoctl" ]]; then
+    timeout 20 "$vexmoctl" --demo polling 125 >"$work/ctl.txt" 2>&1 \
+        || fail "vexmoctl without the window: $(cat "$work/ctl.txt")"
+    profile_has "PollingRateValue=000000" || fail "vexmoctl without the window did not save"
+fi
+
 # SIGTERM ends the program like the tray's exit: a change made a moment before is written.
 "$vexmo" --demo >>"$work/out.txt" 2>&1 &
 vexmo_pid=$!

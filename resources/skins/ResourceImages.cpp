@@ -178,7 +178,7 @@ void addResourceImages(Catalogue& c) {
         {Root::Resources, "png/188.png", {54, 20}, [](Canvas& cv) { scrollArrows(cv, true); }});
     c.push_back(
         {Root::Resources, "png/187.png", {54, 20}, [](Canvas& cv) { scrollArrows(cv, false); }});
-    for (const int size : {256, 48, 32})
+    for (const int size : {256, 128, 64, 48, 32, 24, 16})
         c.push_back({Root::Resources,
                      size == 256 ? QStringLiteral("icon/128.png")
                                  : QStringLiteral("icon/128_%1.png").arg(size),

@@ -7,14 +7,17 @@
 #include <cstdio>
 
 #include "app/CVexmoDlg.h"
+#include "app/CtlWindowTarget.h"
 #include "app/DeviceBackend.h"
+#include "platform/InstancePaths.h"
 #include "platform/Services.h"
 
 namespace vexmo {
 
 namespace {
 
-constexpr const char* kInstanceLock = "20210610 Mouse 33XX";
+constexpr int kLockRetryMs = 100;
+constexpr int kLockWaitMs = 3000;
 
 // SIGTERM and SIGINT write a byte to a socket pair; the window thread reads it and asks the main
 // window to end the program, so pending files are written as on the tray's exit.
@@ -29,16 +32,22 @@ void onSignal(int) {
 
 int CVexmoApp::Run() {
     platform::Services& services = platform::services();
-    auto instance = services.claimInstance(kInstanceLock);
-    if (!instance->isFirst()) {
-        instance->requestActivation();
-        return 0;
+    auto instance = services.claimInstance(platform::kInstanceLockName);
+    // vexmoctl working without the window holds the lock for a moment and answers no activation
+    // request: wait for the lock then, rather than leave without a window.
+    for (int waited = 0; !instance->isFirst(); waited += kLockRetryMs) {
+        if (instance->requestActivation() || waited >= kLockWaitMs) return 0;
+        services.sleep(kLockRetryMs);
+        instance = services.claimInstance(platform::kInstanceLockName);
     }
 
     DeviceBackend devices({options_.demo, options_.tracePath, options_.controlPath});
     if (!devices.warning().empty()) std::fprintf(stderr, "vexmo: %s\n", devices.warning().c_str());
     CVexmoDlg window({options_.dataDirectory, options_.locale}, devices.backend());
     instance->onActivationRequest([&window] { window.post(msg::kActivateInstance, 0, 0); });
+    // vexmoctl's commands, applied through the window's own handlers.
+    CtlWindowTarget ctl(window);
+    instance->onRequest([&ctl](const std::string& line) { return ctl.Answer(line); });
     devices.StartNotices(window);
 
     std::unique_ptr<QSocketNotifier> signalNotifier;

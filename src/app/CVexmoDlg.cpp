@@ -11,6 +11,7 @@
 #include "app/FileNotices.h"
 #include "app/LanguageFiles.h"
 #include "app/OsdPresenter.h"
+#include "app/TrayStatus.h"
 #include "base/CStdioFileEx.h"
 #include "buttons/ButtonAssignmentController.h"
 #include "macros/MacroLibraryFile.h"
@@ -91,6 +92,7 @@ CVexmoDlg::CVexmoDlg(AppOptions options, hid::HidBackend& backend)
     profileMenu_ = std::make_unique<ProfileMenuController>(*this, *this);
     assignment_ = std::make_unique<ButtonAssignmentController>(*this, *this);
     fileNotices_ = std::make_unique<FileNotices>(model_.language);
+    trayStatus_ = std::make_unique<TrayStatus>();
 }
 
 CVexmoDlg::~CVexmoDlg() = default;
@@ -350,6 +352,7 @@ void CVexmoDlg::MissingMouseCheck() {
 void CVexmoDlg::HealthTick() {
     session_->OnHealthTick();
     display_.ShowBattery(session_->status());
+    trayStatus_->Update(model_, session_->status());
 }
 
 bool CVexmoDlg::SaveFiles() {
@@ -420,6 +423,7 @@ void CVexmoDlg::showUploadProgress() {
 
 void CVexmoDlg::refreshDisplay() {
     display_.Refresh(model_, model_.language);
+    trayStatus_->Update(model_, session_->status());
 }
 
 void CVexmoDlg::setWorkingDpiPosition(int position) {

@@ -30,6 +30,7 @@ class DpiSectionController;
 class OsdPresenter;
 class ProfileMenuController;
 class SensorSettingsController;
+class TrayStatus;
 
 // Messages of the main window.
 namespace msg {
@@ -171,6 +172,7 @@ private:
     std::unique_ptr<ProfileMenuController> profileMenu_;
     std::unique_ptr<ButtonAssignmentController> assignment_;
     std::unique_ptr<FileNotices> fileNotices_;
+    std::unique_ptr<TrayStatus> trayStatus_;
     bool savePending_ = false;
     bool shutDown_ = false;
 };

@@ -15,8 +15,9 @@ namespace {
 
 void usage() {
     std::puts(
-        "usage: vexmo [--demo]\n"
-        "  --demo   run on the built-in simulated mouse instead of the real one\n"
+        "usage: vexmo [--demo] [--version]\n"
+        "  --demo     run on the built-in simulated mouse instead of the real one\n"
+        "  --version  print the version and leave\n"
         "environment:\n"
         "  VEXMO_HID_TRACE=FILE     append every HID report exchanged to FILE\n"
         "  VEXMO_DEMO_CONTROL=FIFO  with --demo: commands for the simulated mouse, one a line\n"
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--demo") == 0) {
             options.demo = true;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("vexmo " VEXMO_VERSION);
+            return 0;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             usage();
             return 0;

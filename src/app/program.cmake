@@ -2,6 +2,7 @@
 # lies next to the executable; installed, lib/vexmo holds both and bin/vexmo links to it.
 add_executable(vexmo ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(vexmo PRIVATE vexmo_gui)
+target_compile_definitions(vexmo PRIVATE VEXMO_VERSION="${PROJECT_VERSION}")
 set_target_properties(vexmo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 if(TARGET vexmo_skins)
     add_dependencies(vexmo vexmo_skins)

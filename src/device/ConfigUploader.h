@@ -36,6 +36,8 @@ public:
     void MarkPending(unsigned groups) { pending_ |= groups; }
     bool isPending(unsigned groups) const { return (pending_ & groups) != 0; }
     unsigned pending() const { return pending_; }
+    // Drops the pending groups: for a caller that knows the shadows hold the profile already.
+    void ClearPending() { pending_ = 0; }
     // The next upload that sends something shows no progress window.
     void SuppressProgressOnce() { suppressProgress_ = true; }
     // The next macro resolution copies the library macros into the buttons' copies.

@@ -187,6 +187,7 @@ void DeviceSession::HandleStatusReply(const Report& reply) {
     if (sensor != 0 && sensor != model_.sensorId && model_.ChangeSensor(sensor)) {
         host_.onSensorChanged();
     }
+    status_.reported = true;
     status_.battery = reply[18];
     switch (reply[19]) {
         case 1:

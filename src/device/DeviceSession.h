@@ -18,8 +18,9 @@ class MacroLibrary;
 
 // Battery and charging state as the mouse last reported them.
 struct DeviceStatus {
-    uint8_t battery = 10;  // percent
-    uint8_t charging = 0;  // 0 on battery, 1 charging, 2 full
+    uint8_t battery = 10;   // percent
+    uint8_t charging = 0;   // 0 on battery, 1 charging, 2 full
+    bool reported = false;  // a status reply was taken (before it, the values are the defaults)
 };
 
 class DeviceSession {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "performance/DpiLevelRules.h"
 #include "platform/Services.h"
 #include "ui/CStaticImage.h"
 #include "ui/UiEnvironment.h"
@@ -84,15 +85,7 @@ void CDPIValueSettingDlg::Choose(int step) {
 
 void CDPIValueSettingDlg::ApplyTypedText() {
     if (count_ <= 0 || edit_ == nullptr) return;
-    const long wanted = parseDec(edit_->text());
-    int step = count_ - 1;
-    for (int i = 0; i < count_; ++i) {
-        if (static_cast<long long>(steps_.resolution(i)) >= wanted) {
-            step = i;
-            break;
-        }
-    }
-    Choose(step);
+    Choose(StepForResolution(steps_, count_, parseDec(edit_->text())));
 }
 
 bool CDPIValueSettingDlg::filterKey(const platform::KeyEvent& event) {

@@ -14,15 +14,6 @@
 
 namespace vexmo {
 
-int PositionAfterSwitch(uint8_t flagsBefore, int position, int level, bool nowOn) {
-    const int active = DpiStepTable::LevelOfPosition(flagsBefore, position);
-    if (active < 0) return position;
-    if (nowOn) return active > level ? position + 1 : position;
-    if (active == level) return position > 0 ? position - 1 : position;
-    if (active > level) return position - 1;
-    return position;
-}
-
 void DpiSectionController::OnControl(int controlId, intptr_t event) {
     if (event != ui::kClicked) return;
     if (controlId >= id::kFirstDpiSwitch && controlId < id::kFirstDpiSwitch + 8) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "performance/DpiLevelRules.h"
+
 namespace vexmo {
 
 class MainWindowLink;
@@ -25,9 +27,5 @@ private:
     MainWindowLink& window_;
     PerformancePage& page_;
 };
-
-// The working position after switch `level` changed, given the flags before the click; the same
-// level stays active when it can, and switching off the active level moves to the one before.
-int PositionAfterSwitch(uint8_t flagsBefore, int position, int level, bool nowOn);
 
 }  // namespace vexmo

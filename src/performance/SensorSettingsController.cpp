@@ -1,6 +1,7 @@
 #include "performance/SensorSettingsController.h"
 
 #include "device/ConfigUploader.h"
+#include "performance/DpiLevelRules.h"
 #include "performance/PerformancePage.h"
 #include "performance/StorePageInProfile.h"
 #include "platform/Window.h"
@@ -12,13 +13,6 @@
 
 namespace vexmo {
 
-namespace {
-
-// What the polling radios store: the index and its name (capital Z, like the factory default).
-constexpr const char16_t* kPollingNames[4] = {u"125HZ", u"250HZ", u"500HZ", u"1000HZ"};
-
-}  // namespace
-
 void SensorSettingsController::OnControl(int controlId, intptr_t event) {
     if (event != ui::kClicked) return;
     ConfigModel& model = window_.model();
@@ -29,9 +23,7 @@ void SensorSettingsController::OnControl(int controlId, intptr_t event) {
         case id::kFirstPollingRadio + 1:
         case id::kFirstPollingRadio + 2:
         case id::kFirstPollingRadio + 3: {
-            const int index = display.selectedPollingIndex();
-            profile.pollingRateValue = {static_cast<uint8_t>(index), 0, 0};
-            profile.pollingRateName = kPollingNames[index];
+            SetPollingRate(profile, display.selectedPollingIndex());
             window_.SettingsChanged(kUploadPerformance);
             window_.refreshDisplay();
             break;

@@ -51,6 +51,11 @@ public:
     virtual bool shown() const = 0;
     // Shows the menu at the pointer and returns the chosen id, or 0 when none was chosen.
     virtual int trackMenu(const std::vector<MenuItem>& items) = 0;
+    // The icon's tip; nothing without an icon.
+    virtual void setTip(const Text& tip) = 0;
+    // A desktop notification from the icon (the desktop's notification service); nothing without
+    // an icon.
+    virtual void showMessage(const Text& title, const Text& text) = 0;
 };
 
 // Result of claiming the single-instance lock.
@@ -63,6 +68,11 @@ public:
     virtual void onActivationRequest(std::function<void()> handler) = 0;
     // Later instance: asks the first one to show itself; true when it answered.
     virtual bool requestActivation() = 0;
+    // First instance: answers the one-line requests of other programs (the command-line tool)
+    // on the window thread; the handler returns the reply line.
+    virtual void onRequest(std::function<std::string(const std::string& line)> handler) = 0;
+    // Later instance: sends a request line to the first one; its reply, or nullopt without one.
+    virtual std::optional<std::string> request(const std::string& line) = 0;
 };
 
 class Services {

@@ -2,16 +2,18 @@
 # End to end: starts `vexmo --demo` on an Xvfb screen of 1920x1080 (UiScale 1.0) over a settings
 # file cut short, which must be set aside with the profile before the defaults replace them;
 # presses the simulated mouse's DPI button through VEXMO_DEMO_CONTROL, clicks 500 Hz in the
-# window, gives two buttons new functions through the button menu, a submenu and the shortcut
-# dialog with a real key press, and checks the HID trace and the profile file; makes a macro in
-# the macro manager by typing its name, records two real key presses into it and checks the macro
-# library file; then a second start must leave at once, and unplugging both products with the DPI
-# value dialog open must end the program with its files written. A start after that keeps the
-# profiles, and SIGTERM with the dialog open ends it with the change written. The program without
-# any mouse saves a change all the same. A last start adds a profile by typing its name, switches
-# to it and checks the trace and files.
+# window, and checks the HID trace and the profile file; vexmoctl beside it must reach the mouse
+# through the window; gives two buttons new functions through the button menu, a submenu and the
+# shortcut dialog with a real key press; makes a macro in the macro manager by typing its name,
+# records two real key presses into it and checks the macro library file; then a second start
+# must leave at once, and unplugging both products with the DPI value dialog open must end the
+# program with its files written. A start after that keeps the profiles, and SIGTERM with the
+# dialog open ends it with the change written. A start adds a profile by typing its name,
+# switches to it and checks the trace and files; last, the program without any mouse saves a
+# change all the same.
 set -u
 vexmo=$1
+vexmoctl=${2:-}
 data_dir=$(cd "$(dirname "$0")/../data/settings" && pwd)
 for tool in Xvfb xdotool iconv; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -135,12 +137,29 @@ wait_for 20 grep -q " set 5b2e 0c 01 07 00 .. 01 01 02 " "$VEXMO_HID_TRACE" \
     || fail "no polling-rate command 0x07 with 2 in the trace"
 profile_has "PollingRateValue=020000" && fail "the profile was written before its ten seconds"
 
+# vexmoctl beside the window: the window applies and sends the command and alone writes the file
+# (with its deferred save); the tool answers through the window.
+if [[ -n "$vexmoctl" ]]; then
+    timeout 20 "$vexmoctl" dpi level 2 >"$work/ctl.txt" 2>&1 || fail "vexmoctl dpi level 2: $(cat "$work/ctl.txt")"
+    wait_for 20 grep -q " set 5b2e 0c 01 05 00 .. .. .. 2" "$VEXMO_HID_TRACE" \
+        || fail "no DPI command 0x05 with level 2 in the trace"
+    profile_has "CurrentDPILevelValue=01" && fail "the profile was written before the window's save"
+    timeout 20 "$vexmoctl" --json show >"$work/ctl.txt" 2>&1 || fail "vexmoctl show failed"
+    grep -q '"active":2' "$work/ctl.txt" || fail "the window does not hold level 2: $(cat "$work/ctl.txt")"
+    timeout 20 "$vexmoctl" dpi set 1 99999 >"$work/ctl.txt" 2>&1
+    [[ $? == 1 ]] || fail "an impossible DPI was not refused with status 1"
+fi
+
 # A second start hands over to the running one and leaves.
 timeout 20 "$vexmo" --demo >/dev/null 2>&1 || fail "a second start did not leave cleanly"
 kill -0 "$vexmo_pid" 2>/dev/null || fail "the first instance ended on a second start"
 
 wait_for 15 profile_has "PollingRateValue=020000" || fail "the polling rate was not saved"
-profile_has "CurrentDPILevelValue=02" || fail "the DPI level the mouse reported was not saved"
+if [[ -n "$vexmoctl" ]]; then
+    profile_has "CurrentDPILevelValue=01" || fail "the DPI level vexmoctl set was not saved"
+else
+    profile_has "CurrentDPILevelValue=02" || fail "the DPI level the mouse reported was not saved"
+fi
 
 # Button 4 through its menu: pointing at "Multimedia" opens that submenu beside the menu, and its
 # seventh item (volume up) becomes the button's function, sent as one command 0x04 for device
@@ -241,12 +260,21 @@ status=$?
 vexmo_pid=""
 [[ "$status" == 0 ]] || fail "the program ended with status $status"
 
+# Without the window vexmoctl applies the command itself and saves at once.
+saved_rate=020000
+if [[ -n "$vexmoctl" ]]; then
+    saved_rate=000000
+    timeout 20 "$vexmoctl" --demo polling 125 >"$work/ctl.txt" 2>&1 \
+        || fail "vexmoctl without the window: $(cat "$work/ctl.txt")"
+    profile_has "PollingRateValue=000000" || fail "vexmoctl without the window did not save"
+fi
+
 # SIGTERM ends the program like the tray's exit: a change made a moment before is written.
 "$vexmo" --demo >>"$work/out.txt" 2>&1 &
 vexmo_pid=$!
 wait_for 60 find_window || fail "the main window did not appear again"
 sleep 1
-profile_has "PollingRateValue=020000" || fail "the second start did not keep the saved profile"
+profile_has "PollingRateValue=$saved_rate" || fail "the second start did not keep the saved profile"
 [[ $(ls "$config" | grep -c damaged) == 2 ]] || fail "the second start found damage again"
 xdotool mousemove --window "$window" 941 416 click 1  # 250 Hz
 wait_for 20 grep -q " set 5b2e 0c 01 07 00 .. 01 01 04 " "$VEXMO_HID_TRACE" \

@@ -194,6 +194,7 @@ TEST(BuiltinLanguages, CoverEveryEntryTheProgramUses) {
     range(410, 411);
     range(440, 440);
     range(400, 402);
+    range(460, 465);
 
     const auto english = sourceEntries(BuiltinLanguage::English);
     const auto chinese = sourceEntries(BuiltinLanguage::Chinese);

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include "platform/InstancePaths.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtWindowHost.h"
 
@@ -28,21 +29,6 @@ namespace {
 constexpr int kAnswerTimeoutMs = 3000;
 const QByteArray kActivateRequest = "activate\n";
 const QByteArray kActivateAnswer = "ok\n";
-
-QString SafeName(const std::string& lockName) {
-    QString name = QString::fromStdString(lockName);
-    for (QChar& c : name) {
-        if (!c.isLetterOrNumber() && c != '-' && c != '_') c = '_';
-    }
-    return name;
-}
-
-QString RuntimeFolder() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    QDir().mkpath(folder);
-    return folder;
-}
 
 // First instance: holds the lock file and answers activation requests on a local socket.
 // Later instance: holds nothing and can send the request.
@@ -78,17 +64,39 @@ public:
         return socket.readLine() == kActivateAnswer;
     }
 
+    void onRequest(std::function<std::string(const std::string&)> handler) override {
+        requestHandler_ = std::move(handler);
+    }
+
+    std::optional<std::string> request(const std::string& line) override {
+        if (first_) return std::nullopt;
+        QLocalSocket socket;
+        socket.connectToServer(serverPath_);
+        if (!socket.waitForConnected(kAnswerTimeoutMs)) return std::nullopt;
+        socket.write(QByteArray::fromStdString(line.ends_with('\n') ? line : line + "\n"));
+        if (!socket.waitForBytesWritten(kAnswerTimeoutMs)) return std::nullopt;
+        while (!socket.canReadLine()) {
+            if (!socket.waitForReadyRead(kAnswerTimeoutMs)) return std::nullopt;
+        }
+        return socket.readLine().toStdString();
+    }
+
 private:
     void Accept() {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 if (!socket->canReadLine()) return;
-                if (socket->readLine() == kActivateRequest) {
+                const QByteArray line = socket->readLine();
+                if (line == kActivateRequest) {
                     if (handler_) handler_();
                     socket->write(kActivateAnswer);
-                    socket->flush();
+                } else if (requestHandler_) {
+                    std::string reply = requestHandler_(line.toStdString());
+                    if (!reply.ends_with('\n')) reply += '\n';
+                    socket->write(QByteArray::fromStdString(reply));
                 }
+                socket->flush();
                 socket->disconnectFromServer();
             });
         }
@@ -99,6 +107,7 @@ private:
     QLocalServer server_;
     bool first_ = false;
     std::function<void()> handler_;
+    std::function<std::string(const std::string&)> requestHandler_;
 };
 
 QString FilterString(const FileDialogRequest& request) {
@@ -110,14 +119,6 @@ QString FilterString(const FileDialogRequest& request) {
 }
 
 }  // namespace
-
-QString InstanceLockPath(const std::string& lockName) {
-    return RuntimeFolder() + "/" + SafeName(lockName) + ".lock";
-}
-
-QString InstanceServerPath(const std::string& lockName) {
-    return RuntimeFolder() + "/" + SafeName(lockName) + ".socket";
-}
 
 // ---------------------------------------------------------------------------------------------
 // QtTray
@@ -158,6 +159,16 @@ void QtTray::remove() {
 
 bool QtTray::shown() const {
     return icon_ != nullptr && icon_->isVisible();
+}
+
+void QtTray::setTip(const Text& tip) {
+    if (icon_) icon_->setToolTip(QString::fromStdU16String(tip));
+}
+
+void QtTray::showMessage(const Text& title, const Text& text) {
+    if (icon_)
+        icon_->showMessage(QString::fromStdU16String(title), QString::fromStdU16String(text),
+                           QSystemTrayIcon::Warning);
 }
 
 int QtTray::trackMenu(const std::vector<MenuItem>& items) {

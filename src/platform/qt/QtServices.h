@@ -8,6 +8,7 @@
 #include <QObject>
 #include <memory>
 
+#include "platform/InstancePaths.h"
 #include "platform/Services.h"
 
 class QSystemTrayIcon;
@@ -26,6 +27,8 @@ public:
     void remove() override;
     bool shown() const override;
     int trackMenu(const std::vector<MenuItem>& items) override;
+    void setTip(const Text& tip) override;
+    void showMessage(const Text& title, const Text& text) override;
 
 private:
     std::unique_ptr<QSystemTrayIcon> icon_;
@@ -70,7 +73,7 @@ private:
 };
 
 // The lock file and socket names in the runtime folder for a lock name.
-QString InstanceLockPath(const std::string& lockName);
-QString InstanceServerPath(const std::string& lockName);
+using platform::InstanceLockPath;
+using platform::InstanceServerPath;
 
 }  // namespace vexmo::platform::qt

@@ -411,12 +411,22 @@ public:
         if (it->second->handler_) it->second->handler_();
         return true;
     }
+    void onRequest(std::function<std::string(const std::string&)> handler) override {
+        requestHandler_ = std::move(handler);
+    }
+    std::optional<std::string> request(const std::string& line) override {
+        auto it = services_.instances_.find(name_);
+        if (first_ || it == services_.instances_.end() || !it->second->requestHandler_)
+            return std::nullopt;
+        return it->second->requestHandler_(line);
+    }
 
 private:
     TestServices& services_;
     std::string name_;
     bool first_;
     std::function<void()> handler_;
+    std::function<std::string(const std::string&)> requestHandler_;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -198,8 +198,20 @@ public:
     void remove() override { shown_ = false; }
     bool shown() const override { return shown_; }
     int trackMenu(const std::vector<MenuItem>& items) override;
+    void setTip(const Text& tip) override {
+        if (shown_) tip_ = tip;
+    }
+    void showMessage(const Text& title, const Text& text) override {
+        if (shown_) messages_.push_back({title, text});
+    }
 
     void setAvailable(bool available) { available_ = available; }
+    struct Message {
+        Text title;
+        Text text;
+    };
+    // Every notification shown, in order.
+    const std::vector<Message>& messages() const { return messages_; }
     // Posts the icon's callback message with this event (515 double click, 517 right release).
     void sendEvent(intptr_t event);
     // Answers of the next menus, in order; a menu without an answer chooses nothing.
@@ -211,6 +223,7 @@ public:
 private:
     bool available_ = true;
     bool shown_ = false;
+    std::vector<Message> messages_;
     Window* target_ = nullptr;
     uint32_t callbackMessage_ = 0;
     int iconId_ = 0;

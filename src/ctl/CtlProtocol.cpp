@@ -1,0 +1,68 @@
+#include "ctl/CtlProtocol.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace vexmo {
+
+namespace {
+
+constexpr const char* kVersionKey = "vexmoctl";
+
+std::string line(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString() + "\n";
+}
+
+std::optional<QJsonObject> object(const std::string& text) {
+    QJsonParseError error{};
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromStdString(text).trimmed(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    return document.object();
+}
+
+}  // namespace
+
+std::string EncodeRequest(const CtlRequest& request) {
+    QJsonArray args;
+    for (const std::string& arg : request.args)
+        args.append(QString::fromStdString(arg));
+    return line({{kVersionKey, kCtlProtocolVersion}, {"args", args}, {"json", request.json}});
+}
+
+std::string EncodeReply(const CtlResult& result) {
+    return line({{kVersionKey, kCtlProtocolVersion},
+                 {"code", result.code},
+                 {"out", QString::fromStdString(result.out)},
+                 {"err", QString::fromStdString(result.err)}});
+}
+
+std::optional<CtlRequest> DecodeRequest(const std::string& text, bool* versionMismatch) {
+    if (versionMismatch) *versionMismatch = false;
+    const auto json = object(text);
+    if (!json || !json->value(kVersionKey).isDouble()) return std::nullopt;
+    if (json->value(kVersionKey).toInt() != kCtlProtocolVersion) {
+        if (versionMismatch) *versionMismatch = true;
+        return std::nullopt;
+    }
+    if (!json->value("args").isArray()) return std::nullopt;
+    CtlRequest request;
+    for (const QJsonValue& arg : json->value("args").toArray()) {
+        if (!arg.isString()) return std::nullopt;
+        request.args.push_back(arg.toString().toStdString());
+    }
+    request.json = json->value("json").toBool(false);
+    return request;
+}
+
+std::optional<CtlResult> DecodeReply(const std::string& text) {
+    const auto json = object(text);
+    if (!json || json->value(kVersionKey).toInt() != kCtlProtocolVersion ||
+        !json->value("code").isDouble())
+        return std::nullopt;
+    return CtlResult{json->value("code").toInt(), json->value("out").toString().toStdString(),
+                     json->value("err").toString().toStdString()};
+}
+
+}  // namespace vexmo

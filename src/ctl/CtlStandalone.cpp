@@ -1,0 +1,69 @@
+#include "ctl/CtlStandalone.h"
+
+#include "app/AppPaths.h"
+#include "app/LanguageFiles.h"
+#include "macros/MacroLibraryFile.h"
+#include "performance/DpiLevelRules.h"
+
+namespace vexmo {
+
+CtlStandalone::CtlStandalone(Options options, hid::HidBackend& backend, Clock& clock)
+    : options_(std::move(options)) {
+    model_.dataDirectory = options_.dataDirectory;
+    session_ = std::make_unique<DeviceSession>(model_, library_, backend, clock, *this);
+}
+
+CtlStandalone::~CtlStandalone() {
+    session_->CloseHandles();
+}
+
+void CtlStandalone::Load() {
+    // The same steps and order as the window's start-up, without the window.
+    EnsureDataDirectory(model_.dataDirectory);
+    InstallLanguageFiles(model_.dataDirectory, options_.locale);
+    model_.language.load(model_.dataDirectory, 1.0);
+    ReadMacroLibraryFile(model_.dataDirectory + "config/MacroLibraryFile.mlf", library_);
+    model_.LoadSettings();
+    model_.BuildDpiSteps();
+    model_.currentSlotTab = model_.currentSlot();
+}
+
+CtlResult CtlStandalone::Run(const CtlRequest& request) {
+    // Bad usage is refused before any file is read or written.
+    if (CtlResult usage = CheckUsage(request); usage.code != kCtlDone) return usage;
+    Load();
+    const bool onlyFiles = IsReadOnly(request) && request.args.front() != "status";
+    if (!onlyFiles) {
+        // Shadows primed from the profile, the mouse opened and its status read. The upload a
+        // connection schedules would find nothing that differs from the shadows just primed, so
+        // it is dropped with its pauses; unless the mouse reported another sensor, whose DPI
+        // defaults the profiles took and the mouse must receive.
+        const uint16_t sensor = model_.sensorId;
+        session_->Start();
+        if (model_.sensorId == sensor) {
+            session_->uploader().ClearPending();
+        } else {
+            session_->UploadPending();
+        }
+    }
+    return RunCommand(request, *this);
+}
+
+void CtlStandalone::Apply(unsigned uploadGroups, bool pageWrite) {
+    if (pageWrite) NormaliseAsPageWrite(model_.currentProfile());
+    session_->ScheduleUpload(uploadGroups);
+    session_->UploadPending();
+    SaveFiles();
+}
+
+void CtlStandalone::Restore() {
+    session_->RestoreFactorySettings();
+    SaveFiles();
+}
+
+void CtlStandalone::SaveFiles() {
+    model_.SaveCurrentProfileIndex();
+    model_.SaveAllProfiles();
+}
+
+}  // namespace vexmo

@@ -1,0 +1,62 @@
+// vexmoctl without a running window: it holds the instance lock, loads the files as the window
+// does, opens the mouse, applies the command, sends what changed and saves at once.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/Clock.h"
+#include "ctl/CtlCommands.h"
+#include "ctl/CtlTarget.h"
+#include "device/DeviceHost.h"
+#include "device/DeviceSession.h"
+#include "macros/MacroLibrary.h"
+#include "settings/ConfigModel.h"
+
+namespace vexmo {
+
+namespace hid {
+class HidBackend;
+}
+
+class CtlStandalone final : public CtlTarget, public DeviceHost {
+public:
+    struct Options {
+        std::string dataDirectory;  // ends with '/'
+        std::string locale;         // chooses the language a first start installs
+    };
+
+    CtlStandalone(Options options, hid::HidBackend& backend, Clock& clock);
+    ~CtlStandalone();
+
+    CtlResult Run(const CtlRequest& request);
+
+    // CtlTarget
+    ConfigModel& model() override { return model_; }
+    MacroLibrary& library() override { return library_; }
+    DeviceSession& session() override { return *session_; }
+    void Apply(unsigned uploadGroups, bool pageWrite) override;
+    void Reloaded() override {}
+    void Restore() override;
+
+private:
+    // DeviceHost: nothing is shown, and the upload and the save run at once instead of on timers.
+    void postDeviceChange(uint8_t, uint8_t) override {}
+    void startTimer(int, int) override {}
+    void killTimer(int) override {}
+    void showUploadProgress() override {}
+    void refreshDisplay() override {}
+    void setWorkingDpiPosition(int) override {}
+    void onSensorChanged() override {}
+    void armDeferredSave() override {}
+
+    void Load();
+    void SaveFiles();
+
+    Options options_;
+    ConfigModel model_;
+    MacroLibrary library_;
+    std::unique_ptr<DeviceSession> session_;
+};
+
+}  // namespace vexmo

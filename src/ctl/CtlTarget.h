@@ -1,0 +1,30 @@
+// What a vexmoctl command acts on: the configuration, the macro library and the device session,
+// either the running window's own or the tool's when no window runs, and how a change is shown,
+// sent and saved there.
+#pragma once
+
+namespace vexmo {
+
+struct ConfigModel;
+class DeviceSession;
+class MacroLibrary;
+
+class CtlTarget {
+public:
+    virtual ConfigModel& model() = 0;
+    virtual MacroLibrary& library() = 0;
+    virtual DeviceSession& session() = 0;
+    // The current profile changed: shown, the groups sent (only what differs), the files saved
+    // (the window saves with its deferred save, the tool at once). pageWrite: the change is one
+    // the window makes through its page write (DPI switches, lift-off distance).
+    virtual void Apply(unsigned uploadGroups, bool pageWrite) = 0;
+    // The files were rewritten outside an upload (profile import): show them.
+    virtual void Reloaded() = 0;
+    // The factory restore of the mouse and the current profile.
+    virtual void Restore() = 0;
+
+protected:
+    ~CtlTarget() = default;
+};
+
+}  // namespace vexmo

@@ -1,0 +1,116 @@
+// vexmoctl: the mouse from the command line. With the window running the command goes to the
+// window; otherwise the tool applies it itself under the window's instance lock.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QThread>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "app/AppPaths.h"
+#include "ctl/CtlClient.h"
+#include "ctl/CtlCommands.h"
+#include "ctl/CtlStandalone.h"
+#include "device/hid/HidrawBackend.h"
+#include "device/hid/TracingBackend.h"
+#include "device/hid/VirtualMouse.h"
+#include "platform/InstancePaths.h"
+
+namespace {
+
+using namespace vexmo;
+
+constexpr int kAnswerTimeoutMs = 5000;
+constexpr int kRetryMs = 25;
+
+int print(const CtlResult& result) {
+    if (!result.out.empty()) std::fputs(result.out.c_str(), stdout);
+    if (!result.err.empty()) std::fputs(result.err.c_str(), stderr);
+    return result.code;
+}
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+int runStandalone(const CtlRequest& request, bool demo) {
+    SteadyClock clock;
+    std::unique_ptr<hid::HidBackend> inner;
+    if (demo) {
+        inner = std::make_unique<hid::VirtualMouse>(clock);
+    } else {
+        inner = std::make_unique<hid::HidrawBackend>();
+    }
+    hid::HidBackend* backend = inner.get();
+    std::unique_ptr<hid::TracingBackend> traced;
+    if (const std::string trace = env("VEXMO_HID_TRACE"); !trace.empty()) {
+        traced = std::make_unique<hid::TracingBackend>(*inner, trace, clock);
+        if (traced->tracing()) {
+            backend = traced.get();
+        } else {
+            std::fprintf(stderr, "vexmoctl: cannot write the HID trace to %s\n", trace.c_str());
+        }
+    }
+    const char* lang = std::getenv("LANG");
+    CtlStandalone tool({DefaultDataDirectory(), lang ? lang : ""}, *backend, clock);
+    return print(tool.Run(request));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CtlRequest request;
+    bool demo = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(CtlUsage().c_str(), stdout);
+            return kCtlDone;
+        }
+        if (arg == "--version") {
+            std::puts("vexmoctl " VEXMO_VERSION);
+            return kCtlDone;
+        }
+        if (arg == "--json") {
+            request.json = true;
+        } else if (arg == "--demo") {
+            demo = true;
+        } else {
+            request.args.push_back(arg);
+        }
+    }
+    if (CtlResult usage = CheckUsage(request); usage.code != kCtlDone) return print(usage);
+    // Files are named relative to where the tool runs, not to where the window runs.
+    auto& args = request.args;
+    if (args.size() == 4 && args[0] == "profile" && (args[1] == "export" || args[1] == "import"))
+        args[3] = QFileInfo(QString::fromStdString(args[3])).absoluteFilePath().toStdString();
+
+    const QString lockPath = platform::InstanceLockPath(platform::kInstanceLockName);
+    const std::string serverPath =
+        platform::InstanceServerPath(platform::kInstanceLockName).toStdString();
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsedMs = [&] {
+        return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count());
+    };
+    // One writer at a time: the window (or another vexmoctl) holds the lock while it runs.
+    for (;;) {
+        QLockFile lock(lockPath);
+        lock.setStaleLockTime(0);  // a lock left by a dead process is taken over
+        if (lock.tryLock(0)) return runStandalone(request, demo);
+        const int left = kAnswerTimeoutMs - elapsedMs();
+        if (left <= 0) break;
+        const CtlSendResult sent = SendToWindow(serverPath, request, left);
+        if (sent.outcome == CtlSendOutcome::Answered) return print(sent.result);
+        if (sent.outcome == CtlSendOutcome::NoAnswer) break;
+        // The holder is starting up or is another vexmoctl: try again shortly.
+        QThread::msleep(kRetryMs);
+    }
+    return print({kCtlNoAnswer, {}, "vexmoctl: the Vexmo window did not answer in time\n"});
+}

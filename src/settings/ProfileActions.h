@@ -1,0 +1,24 @@
+// Profile operations that need no window: the listed slots, switching the current slot, and
+// importing a profile file into a slot only when it really is one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vexmo {
+
+struct ConfigModel;
+
+// The listed slots in menu order: "ProfileShowList0.." up to "ProfileShowCount", keeping only
+// slot numbers 0..4 and each once.
+std::vector<int> ListedSlots(const ConfigModel& model);
+
+// Makes a listed slot current (settings and the in-memory slot; the files follow with the save).
+// False, nothing changed, for a slot that is not listed.
+bool SwitchToSlot(ConfigModel& model, int slot);
+
+// Reads the file into the slot and writes the settings and every profile file. A file that is
+// not a complete profile changes nothing (false); the slot is not reset to the defaults.
+bool ImportProfileFile(ConfigModel& model, int slot, const std::string& path);
+
+}  // namespace vexmo

@@ -1,0 +1,69 @@
+#include "settings/ProfileActions.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/ConfigModel.h"
+#include "settings/ProfileFile.h"
+#include "settings/TestFiles.h"
+
+namespace vexmo {
+namespace {
+
+TEST(ProfileActions, ListedSlotsKeepOnlySlotNumbersOnceAndInMenuOrder) {
+    struct Case {
+        int count;
+        std::array<int, 5> list;
+        std::vector<int> listed;
+    };
+    const Case cases[] = {
+        {3, {0, 1, 2, 3, 4}, {0, 1, 2}},       {5, {4, 2, 0, 1, 3}, {4, 2, 0, 1, 3}},
+        {4, {0, 9, 2, -1, 3}, {0, 2}},         {5, {1, 1, 1, 2, 2}, {1, 2}},
+        {9, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}}, {-2, {0, 1, 2, 3, 4}, {}},
+    };
+    for (const Case& c : cases) {
+        ConfigModel model;
+        model.settings.ResetToDefaults("/nowhere/");
+        model.settings.SetProfileShowCount(c.count);
+        for (int i = 0; i < 5; ++i)
+            model.settings.SetProfileShowList(i, c.list[i]);
+        EXPECT_EQ(ListedSlots(model), c.listed) << c.count;
+    }
+}
+
+TEST(ProfileActions, SwitchingTakesOnlyAListedSlot) {
+    ConfigModel model;
+    model.settings.ResetToDefaults("/nowhere/");
+    EXPECT_TRUE(SwitchToSlot(model, 2));
+    EXPECT_EQ(model.currentSlot(), 2);
+    EXPECT_EQ(model.currentSlotTab, 2);
+    EXPECT_FALSE(SwitchToSlot(model, 3));  // three are listed by default
+    EXPECT_FALSE(SwitchToSlot(model, -1));
+    EXPECT_EQ(model.currentSlot(), 2);
+}
+
+TEST(ProfileActions, ImportingSomethingElseLeavesTheSlotAndTheFilesAlone) {
+    test::TempDir dir;
+    ConfigModel model;
+    model.dataDirectory = dir.dir();
+    std::filesystem::create_directories(dir.dir() + "config");
+    model.LoadSettings();
+    model.profiles[1].setPowerDownTime(9);
+    model.SaveAllProfiles();
+    const std::string slotFile = model.profilePath(1);
+    const std::string before = test::readBytes(slotFile);
+    test::writeBytes(dir.file("bad.psf"), before.substr(0, before.size() / 2));  // truncated
+
+    EXPECT_FALSE(ImportProfileFile(model, 1, dir.file("bad.psf")));
+    EXPECT_EQ(model.profiles[1].number(kPowerDownTime), 9);
+    EXPECT_EQ(test::readBytes(slotFile), before);
+
+    ASSERT_TRUE(SaveProfileFile(model.profiles[1], dir.file("good.psf")));
+    EXPECT_TRUE(ImportProfileFile(model, 3, dir.file("good.psf")));
+    EXPECT_EQ(model.profiles[3], model.profiles[1]);
+    ProfileRecord written;
+    ASSERT_TRUE(ReadProfileFile(written, model.profilePath(3)));
+    EXPECT_EQ(written, model.profiles[1]);
+}
+
+}  // namespace
+}  // namespace vexmo

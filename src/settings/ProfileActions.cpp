@@ -4,18 +4,15 @@
 
 #include "settings/ConfigModel.h"
 #include "settings/ProfileFile.h"
+#include "settings/ProfileList.h"
 
 namespace vexmo {
 
 std::vector<int> ListedSlots(const ConfigModel& model) {
+    const ProfileList list = ProfileList::Read(model.settings);
     std::vector<int> slots;
-    const long count = std::clamp<long>(model.settings.ProfileShowCount(), 0, ConfigModel::kSlots);
-    for (int position = 0; position < count; ++position) {
-        const long slot = model.settings.ProfileShowList(position);
-        if (slot < 0 || slot >= ConfigModel::kSlots) continue;
-        if (std::find(slots.begin(), slots.end(), slot) != slots.end()) continue;
-        slots.push_back(static_cast<int>(slot));
-    }
+    for (int position = 0; position < list.count(); ++position)
+        slots.push_back(list.slotAt(position));
     return slots;
 }
 

@@ -9,8 +9,7 @@ namespace vexmo {
 
 struct ConfigModel;
 
-// The listed slots in menu order: "ProfileShowList0.." up to "ProfileShowCount", keeping only
-// slot numbers 0..4 and each once.
+// The listed slots in menu order, as the profile menu lists them (the listing read mended).
 std::vector<int> ListedSlots(const ConfigModel& model);
 
 // Makes a listed slot current (settings and the in-memory slot; the files follow with the save).

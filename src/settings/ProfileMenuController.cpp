@@ -9,6 +9,7 @@
 #include "settings/ConfigModel.h"
 #include "settings/MainWindowIds.h"
 #include "settings/MainWindowLink.h"
+#include "settings/ProfileActions.h"
 #include "settings/ProfileFile.h"
 #include "settings/ProfileList.h"
 #include "settings/ProfileMenuHost.h"
@@ -183,11 +184,8 @@ void ProfileMenuController::CloseMenus() {
 }
 
 void ProfileMenuController::SwitchTo(int slot) {
-    ConfigModel& model = link_.model();
-    if (slot < 0 || slot >= ProfileList::kSlots) return;
     // Written to the settings file by the save that follows the upload.
-    model.settings.SetCurrentProfile(slot);
-    model.currentSlotTab = slot;
+    if (!SwitchToSlot(link_.model(), slot)) return;
     link_.refreshDisplay();
     // Everything the profile holds; the upload sends only what differs from the mouse.
     link_.SettingsChanged(kUploadAll);
@@ -232,14 +230,12 @@ void ProfileMenuController::Import(int slot) {
                            lastFolder_.empty() ? std::string() : lastFolder_ + "/"));
     if (!path) return;
     RememberFolder(*path);
-    // Read into a copy first: a file that is not a whole profile changes nothing.
-    ProfileRecord imported = model.profiles[static_cast<size_t>(slot)];
-    if (!ReadProfileFile(imported, *path)) {
+    // A file that is not a whole profile changes nothing.
+    if (!ImportProfileFile(model, slot, *path)) {
         Warn(kImportRefusedText);
         return;
     }
-    model.profiles[static_cast<size_t>(slot)] = imported;
-    SaveAndRefresh();
+    link_.refreshDisplay();
     // The mouse must run what the window shows as the current profile.
     if (slot == model.currentSlot()) link_.SettingsChanged(kUploadAll);
 }

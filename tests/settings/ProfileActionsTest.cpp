@@ -9,7 +9,10 @@
 namespace vexmo {
 namespace {
 
-TEST(ProfileActions, ListedSlotsKeepOnlySlotNumbersOnceAndInMenuOrder) {
+// The listing as the profile menu shows it: mended when read (count clamped to 1..5, bad or
+// repeated entries replaced in place by the missing slots in ascending order; a count that is no
+// plain number gives the default three).
+TEST(ProfileActions, ListedSlotsAreTheMenusMendedListing) {
     struct Case {
         int count;
         std::array<int, 5> list;
@@ -17,8 +20,8 @@ TEST(ProfileActions, ListedSlotsKeepOnlySlotNumbersOnceAndInMenuOrder) {
     };
     const Case cases[] = {
         {3, {0, 1, 2, 3, 4}, {0, 1, 2}},       {5, {4, 2, 0, 1, 3}, {4, 2, 0, 1, 3}},
-        {4, {0, 9, 2, -1, 3}, {0, 2}},         {5, {1, 1, 1, 2, 2}, {1, 2}},
-        {9, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}}, {-2, {0, 1, 2, 3, 4}, {}},
+        {4, {0, 9, 2, -1, 3}, {0, 1, 2, 4}},   {5, {1, 1, 1, 2, 2}, {1, 0, 3, 2, 4}},
+        {9, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}}, {-2, {0, 1, 2, 3, 4}, {0, 1, 2}},
     };
     for (const Case& c : cases) {
         ConfigModel model;

@@ -1,5 +1,6 @@
 #include "app/MainDisplay.h"
 
+#include "app/Documentation.h"
 #include "base/LanguageTable.h"
 #include "device/DeviceSession.h"
 #include "performance/DpiStepTable.h"
@@ -59,6 +60,7 @@ const char* const kLegendDots[3] = {"skins/battery_green.png", "skins/battery_or
 const char* const kPollingSkins[4] = {"125hz", "250hz", "500hz", "1000hz"};
 constexpr int kPollingPos[4][2] = {{59, 20}, {59, 92}, {131, 92}, {131, 20}};
 constexpr int kSensorHeader = 3011;
+constexpr int kTextDocumentation = 431;
 
 std::string numbered(const char* stem, int n) {
     return stem + std::to_string(n) + ".png";
@@ -178,9 +180,11 @@ void MainDisplay::CreateLeftColumn(const LanguageTable& language) {
     imageButton(id::kProfileMenu, design(36, 700, 69, 20), language.text(1), "skins/button2_nr.png",
                 "skins/button2_ov.png");
     text(3021, design(150, 702, 210, 18), language.text(3) + u":1.1.12");
-    auto* link = add(std::make_unique<ui::CLinkButton>(w, design(463, 660, 200, 18), kWebAddress,
-                                                       true, true, false));
-    link->SetFont(ui::Env().uiFont.height, kTahoma);
+    // The link opens the installed documentation; without any it is not shown.
+    documentation_ = FindDocumentation(ui::Env().appDirectory);
+    add(std::make_unique<ui::CLinkButton>(w, design(463, 660, 200, 18),
+                                          language.text(kTextDocumentation), true,
+                                          !documentation_.empty(), false));
     imageButton(id::kRestore, design(1040, 700, 69, 20), language.text(7), "skins/button2_nr.png",
                 "skins/button2_ov.png");
 
@@ -239,8 +243,8 @@ void MainDisplay::CreateSections(const LanguageTable& language, int dpiStepCount
                                                                 Text{}, true, shown, false),
                           874 + x, 212, 26, 11, true);
         label->images().LoadStrip("skins/dpi_value.png", 3);
-        // Five digits fit the 26-unit label only in a small face.
-        label->SetFont(Scaled(8), kTahoma);
+        // Five digits fit the 26-unit label only in a small face (an 8-pixel em at 1.0).
+        label->SetFont(Scaled(10), kTahoma);
         dpiLabels_[k] = label;
     }
 

@@ -23,4 +23,5 @@ target_sources(vexmo_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SkinImage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StateImages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UiEnvironment.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextFitProbe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UiText.cpp)

@@ -168,6 +168,7 @@ TEST(BuiltinLanguages, CoverEveryEntryTheProgramUses) {
     range(7, 11), range(13, 32), range(40, 42), range(45, 54), range(60, 68), range(75, 80);
     range(85, 93), range(140, 147), range(150, 152), range(170, 176), range(191, 206);
     range(220, 225), range(232, 239), range(241, 243), range(245, 257), range(260, 274);
+    used.insert(430), used.insert(431);  // tray show entry, documentation link
 
     const auto english = sourceEntries(BuiltinLanguage::English);
     const auto chinese = sourceEntries(BuiltinLanguage::Chinese);

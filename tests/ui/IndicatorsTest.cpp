@@ -124,12 +124,37 @@ TEST_F(Indicators, BatteryDrawsTheFullImageOnlyBelowTheFillTop) {
     dialog.invalidate();
     EXPECT_EQ(host().pixel(20, 65), QColor(Qt::darkGray).rgb());
     EXPECT_EQ(host().pixel(20, 66), QColor(Qt::green).rgb());  // one unit of fill
-    battery->SetMode(CBattery::Mode::Charging);                // missing images draw nothing
+    battery->SetMode(CBattery::Mode::Charging);  // missing images draw nothing: the empty cell
     dialog.invalidate();
-    EXPECT_EQ(host().pixel(20, 66), host().pixel(5, 5));
+    EXPECT_EQ(host().pixel(20, 66), QColor(Qt::darkGray).rgb());
     for (int step : {50, 75, 100, 25}) {
         battery->AdvanceAnimation();
         EXPECT_EQ(battery->animationStep(), step);
+    }
+}
+
+TEST_F(Indicators, ChargingAnimationKeepsTheWholeCasing) {
+    MakeImage("skins/battery_empty.png", 30, 61, Qt::darkGray);
+    MakeImage("skins/battery_charging.png", 30, 61, Qt::yellow);
+    QImage lightning(30, 61, QImage::Format_ARGB32);
+    lightning.fill(Qt::transparent);
+    ASSERT_TRUE(lightning.save(QString::fromStdString(Env().appDirectory + "skins/bolt.png")));
+    CBattery* battery = nullptr;
+    Open(200, 100, [&](RecordingDialog& d, const Rect&) {
+        battery =
+            d.AddControl(0, std::make_unique<CBattery>(&d, Rect{10, 10, 40, 71}, u"", true, true));
+        battery->LoadImages("skins/missing.png", "skins/battery_empty.png",
+                            "skins/battery_charging.png", "skins/bolt.png");
+    });
+    battery->SetMode(CBattery::Mode::Charging);
+    for (int step : {25, 50, 75, 100}) {
+        battery->SetAnimationStep(step);
+        dialog.invalidate();
+        const int top = battery->FillTop(step);
+        EXPECT_EQ(host().pixel(20, 11), QColor(Qt::darkGray).rgb()) << step;  // casing's top
+        EXPECT_EQ(host().pixel(20, top - 1), QColor(Qt::darkGray).rgb()) << step;
+        EXPECT_EQ(host().pixel(20, top), QColor(Qt::yellow).rgb()) << step;
+        EXPECT_EQ(host().pixel(20, 70), QColor(Qt::yellow).rgb()) << step;
     }
 }
 

@@ -201,8 +201,8 @@ void MainDisplay::CreateLeftColumn(const LanguageTable& language) {
             w, headerIds[i], design(SectionLayout::kLeft, 0, SectionLayout::kWidth, 25),
             language.text(headers[i].second), true,
             s != SectionLayout::kSensor || sections_.sensorShown(), false, Text{}, Text{}, 0));
-        // An open section shows the header as hovered; the skins have no pressed look.
-        h->images().LoadStates("skins/header_nr.png", "skins/header_ov.png", "skins/header_ov.png");
+        // Closed, hovered and open: the chevron says which.
+        h->images().LoadStates("skins/header_nr.png", "skins/header_ov.png", "skins/header_dn.png");
         h->SetTextColours(kWhite, kWhite, kWhite);
         h->SetMargins(Scaled(12), Scaled(24));
         h->SetTicked(sections_.isOpen(s));

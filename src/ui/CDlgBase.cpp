@@ -24,6 +24,7 @@ CDlgBase::~CDlgBase() {
     // Popups still open go with their owner (see onOwnerGone); controls go before the window.
     for (auto& group : groups_)
         group.clear();
+    PruneSharedImages();
 }
 
 void CDlgBase::SetSize(int width, int height) {
@@ -92,6 +93,7 @@ void CDlgBase::ReleaseAllImages() {
         for (const auto& control : group)
             control->ReleaseImages();
     }
+    PruneSharedImages();
 }
 
 bool CDlgBase::LoadBackgroundFromResource(int bitmapNumber) {
@@ -128,21 +130,26 @@ bool CDlgBase::SetBackground(SkinImage image) {
 
     const QSize target(static_cast<int>((w - trim_) * s), static_cast<int>((h - trim_) * s));
     if (px.size() == target && w == kMainDesignWidth && h == kMainDesignHeight) {
-        // The decoded image is already the buffer (a 2x image at UiScale 2.0): share it.
-        background_ = px;
+        // The decoded image is already the picture at its size (a 2x image at UiScale 2.0).
+        background_ = TiledImage(px);
         return true;
     }
-    background_ = QImage(target.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    background_.fill(Qt::black);
-    QPainter painter(&background_);
-    image.draw(painter, QRect(QPoint(0, 0), target),
-               QRect(0, 0, kMainDesignWidth, kMainDesignHeight));
+    QImage scaled(target.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    scaled.fill(Qt::black);
+    {
+        QPainter painter(&scaled);
+        image.draw(painter, QRect(QPoint(0, 0), target),
+                   QRect(0, 0, kMainDesignWidth, kMainDesignHeight));
+    }
+    background_ = TiledImage(scaled);
     return true;
 }
 
 void CDlgBase::DrawBaseAndBackground(QPainter& painter, const QRect& client) {
     painter.fillRect(client, ToQColor(baseColor_));
-    if (!background_.isNull()) painter.drawImage(0, 0, background_);
+    if (background_.isNull()) return;
+    // Only the tiles under what is being repainted.
+    background_.draw(painter, paintClip_.isNull() ? client : client.intersected(paintClip_));
 }
 
 void CDlgBase::DrawBackground(QPainter& painter, const QRect& client) {
@@ -254,7 +261,8 @@ void CDlgBase::MouseMoved(unsigned flags, int x, int y) {
     if (leftHeld_) {
         // The pressed control follows the pointer outside its rectangle too, so a dragged
         // slider thumb keeps moving when the pointer slips off the slider's narrow band.
-        if (pressed_ != nullptr && pressed_->OnMouseMove(flags, x, y)) invalidate(pressed_->qrect());
+        if (pressed_ != nullptr && pressed_->OnMouseMove(flags, x, y))
+            invalidate(pressed_->qrect());
         return;
     }
     lastPoint_ = QPoint(x, y);

@@ -2,7 +2,7 @@
 # End to end: starts `vexmo --demo` on an Xvfb screen of 1920x1080 (UiScale 1.0), presses the
 # simulated mouse's DPI button through VEXMO_DEMO_CONTROL, clicks 500 Hz in the window, and checks
 # the HID trace and the profile file; then a second start must leave at once, and unplugging both
-# products must end the program with its files written.
+# products must end the program with its files written; a bad control path is told.
 set -u
 vexmo=$1
 for tool in Xvfb xdotool iconv; do
@@ -105,4 +105,14 @@ status=$?
 vexmo_pid=""
 [[ "$status" == 0 ]] || fail "the program ended on SIGTERM with status $status"
 profile_has "PollingRateValue=010000" || fail "SIGTERM did not write the pending change"
+
+# A control path that cannot be used is told on the terminal.
+VEXMO_DEMO_CONTROL="$work/missing/control" "$vexmo" --demo >"$work/bad.txt" 2>&1 &
+vexmo_pid=$!
+told() { grep -q "demo control: $work/missing/control" "$work/bad.txt"; }
+wait_for 60 told || { cat "$work/bad.txt"; fail "a bad VEXMO_DEMO_CONTROL printed nothing"; }
+kill -TERM "$vexmo_pid"
+wait_for 20 ended || fail "SIGTERM did not end the program"
+wait "$vexmo_pid"
+vexmo_pid=""
 echo "PASSED"

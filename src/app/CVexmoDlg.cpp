@@ -202,6 +202,10 @@ void CVexmoDlg::DrawBackground(QPainter& painter, const QRect& client) {
     DrawControls(painter, client);
 }
 
+void CVexmoDlg::ComposeBackground(QPainter& painter) {
+    display_.PaintFixedPictures(painter);
+}
+
 // --- routing table handlers ---
 
 void CVexmoDlg::OnActivateInstance(const platform::Message&) {

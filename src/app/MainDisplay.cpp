@@ -174,9 +174,6 @@ void MainDisplay::CreateLeftColumn(const LanguageTable& language) {
     motionWakeup_ = check(id::kMotionWakeup, 678);
     text(3402, design(70, 658, 200, 18), language.text(268));
     text(3402, design(70, 678, 200, 18), language.text(274));
-    auto* mouse = add(std::make_unique<ui::CStaticImage>(w, 3400, design(457, 171, 215, 398),
-                                                         Text{}, true, true));
-    mouse->LoadImage("skins/mouse/mouse_nr.png");
     imageButton(id::kProfileMenu, design(36, 700, 69, 20), language.text(1), "skins/button2_nr.png",
                 "skins/button2_ov.png");
     text(3021, design(150, 702, 210, 18), language.text(3) + u":1.1.12");
@@ -340,6 +337,12 @@ void MainDisplay::SetDpiMaximum(int stepCount) {
 void MainDisplay::PaintPanel(QPainter& painter, int x, int y, int w, int h) {
     const QRect target = ui::ToQRect(design(x, y, w, h));
     panel_.draw(painter, target);
+}
+
+void MainDisplay::PaintFixedPictures(QPainter& painter) {
+    // The mouse picture never changes or moves: it becomes part of the background.
+    ui::LoadSkinImage("skins/mouse/mouse_nr.png")
+        .draw(painter, ui::ToQRect(design(457, 171, 215, 398)));
 }
 
 void MainDisplay::PaintContent(QPainter& painter) {

@@ -49,7 +49,9 @@ public:
     // Every DPI value display takes the sensor's step count as its maximum.
     void SetDpiMaximum(int stepCount);
 
-    // Panels and the highlighted number, painted under the controls.
+    // The mouse picture, drawn once into the window's background when that is loaded.
+    void PaintFixedPictures(QPainter& painter);
+    // Panels and the highlighted number (over the mouse picture), painted under the controls.
     void PaintContent(QPainter& painter);
     // 0 for none, else the mouse button (1..6) whose number is painted over the mouse picture.
     void SetHighlightedButton(int button);

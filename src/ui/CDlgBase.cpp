@@ -131,7 +131,13 @@ bool CDlgBase::SetBackground(SkinImage image) {
     const QSize target(static_cast<int>((w - trim_) * s), static_cast<int>((h - trim_) * s));
     if (px.size() == target && w == kMainDesignWidth && h == kMainDesignHeight) {
         // The decoded image is already the picture at its size (a 2x image at UiScale 2.0).
-        background_ = TiledImage(px);
+        QImage composed = px;
+        image.release();  // the one copy is painted on
+        {
+            QPainter painter(&composed);
+            ComposeBackground(painter);
+        }
+        background_ = TiledImage(composed);
         return true;
     }
     QImage scaled(target.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
@@ -140,6 +146,7 @@ bool CDlgBase::SetBackground(SkinImage image) {
         QPainter painter(&scaled);
         image.draw(painter, QRect(QPoint(0, 0), target),
                    QRect(0, 0, kMainDesignWidth, kMainDesignHeight));
+        ComposeBackground(painter);
     }
     background_ = TiledImage(scaled);
     return true;

@@ -88,6 +88,9 @@ public:
     virtual void DrawControls(QPainter& painter, const QRect& rect);
     // Creates the dialog's controls for the client rectangle.
     virtual void CreateControls(const Rect& client) {}
+    // Draws pictures that never change or move into the background (window pixels) when it is
+    // loaded, so they cost no memory of their own; default none.
+    virtual void ComposeBackground(QPainter& painter) {}
 
     const QFont& dialogFont() const { return dialogFont_; }
     CControlBase* hotControl() const { return hot_; }

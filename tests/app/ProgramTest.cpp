@@ -222,6 +222,18 @@ TEST_F(ProgramFixture, HoveringAButtonSlotHighlightsItsNumber) {
     EXPECT_EQ(window->display().highlightedButton(), 0);
 }
 
+TEST_F(ProgramFixture, TheHighlightedButtonLightsUpOnTheMousePicture) {
+    start();
+    const QPoint onButton2(457 + 150, 171 + 60);  // inside button 2 of the mouse picture
+    const QRgb plain = host().pixel(onButton2.x(), onButton2.y());
+    host().moveDesign(150, 112 + 5);
+    const QRgb lit = host().pixel(onButton2.x(), onButton2.y());
+    EXPECT_GT(qRed(lit), qRed(plain) + 40);
+    EXPECT_GT(qRed(lit), qGreen(lit) + 40);
+    host().moveDesign(700, 30);
+    EXPECT_EQ(host().pixel(onButton2.x(), onButton2.y()), plain);
+}
+
 TEST_F(ProgramFixture, ANewSensorShowsItsDpiLevelsAtOnce) {
     start();
     services.advance(1000);  // first status query

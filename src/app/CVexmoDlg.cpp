@@ -11,10 +11,13 @@
 #include "app/Documentation.h"
 #include "app/LanguageFiles.h"
 #include "app/OsdPresenter.h"
+#include "buttons/ButtonAssignmentController.h"
 #include "macros/MacroLibraryFile.h"
+#include "macros/MacroManagerLauncher.h"
 #include "performance/DpiSectionController.h"
 #include "performance/SensorSettingsController.h"
 #include "platform/Services.h"
+#include "settings/ProfileMenuController.h"
 #include "ui/CComboButton.h"
 #include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
@@ -52,14 +55,17 @@ const CVexmoDlg::Route CVexmoDlg::kRoutes[] = {
     {id::kHeaderSystem, id::kHeaderPolling, &CVexmoDlg::OnSectionHeader},
     {id::kHeaderSensor, id::kHeaderSensor, &CVexmoDlg::OnSectionHeader},
     {id::kButtonSlotNotice, id::kButtonSlotNotice, &CVexmoDlg::OnButtonSlot},
-    {1027, 1045, &CVexmoDlg::OnLaterFeature},  // assignment menus and their dialogs
-    {1057, 1057, &CVexmoDlg::OnLaterFeature},
-    {1061, 1066, &CVexmoDlg::OnLaterFeature},
-    {1154, 1163, &CVexmoDlg::OnLaterFeature},
-    {id::kProfileMenu, id::kProfileMenu, &CVexmoDlg::OnLaterFeature},  // profile menu
-    {1125, 1126, &CVexmoDlg::OnLaterFeature},
-    {1164, 1165, &CVexmoDlg::OnLaterFeature},
-    {id::kMacroManager, id::kMacroManager, &CVexmoDlg::OnLaterFeature},
+    {1027, 1045, &CVexmoDlg::OnButtonAssignment},  // assignment menus and their dialogs
+    {1057, 1057, &CVexmoDlg::OnButtonAssignment},
+    {1061, 1063, &CVexmoDlg::OnButtonAssignment},
+    {1064, 1064, &CVexmoDlg::OnLaterFeature},  // macro selection dialog
+    {1065, 1065, &CVexmoDlg::OnButtonAssignment},
+    {1066, 1066, &CVexmoDlg::OnLaterFeature},
+    {1154, 1163, &CVexmoDlg::OnButtonAssignment},
+    {id::kProfileMenu, id::kProfileMenu, &CVexmoDlg::OnProfileMenu},  // profile menu
+    {1125, 1126, &CVexmoDlg::OnProfileMenu},
+    {1164, 1165, &CVexmoDlg::OnProfileMenu},
+    {id::kMacroManager, id::kMacroManager, &CVexmoDlg::OnMacroManager},
     {id::kFirstDpiSwitch, id::kFirstDpiSwitch + 5, &CVexmoDlg::OnDpiControl},
     {id::kFirstDpiColour, id::kFirstDpiColour + 5, &CVexmoDlg::OnDpiControl},
     {id::kFirstDpiLabel, id::kFirstDpiLabel + 5, &CVexmoDlg::OnDpiControl},
@@ -81,6 +87,8 @@ CVexmoDlg::CVexmoDlg(AppOptions options, hid::HidBackend& backend)
     osd_ = std::make_unique<OsdPresenter>(*this);
     dpiSection_ = std::make_unique<DpiSectionController>(*this, display_);
     sensorSettings_ = std::make_unique<SensorSettingsController>(*this, display_);
+    profileMenu_ = std::make_unique<ProfileMenuController>(*this, *this);
+    assignment_ = std::make_unique<ButtonAssignmentController>(*this, *this);
 }
 
 CVexmoDlg::~CVexmoDlg() = default;
@@ -102,7 +110,7 @@ bool CVexmoDlg::OnInitDialog() {
     ui::Env().fontDpiFactor = services.fontDpiFactor();
     const double scale = ui::Env().uiScale;
 
-    model_.language.load(model_.dataDirectory, scale);
+    model_.language.loadWithBuiltinFallback(model_.dataDirectory, scale);
     ui::Env().uiFont = model_.language.font();
     ReadMacroLibraryFile(model_.dataDirectory + "config/MacroLibraryFile.mlf", library_);
     model_.LoadSettings();
@@ -159,7 +167,7 @@ void CVexmoDlg::onTimer(int id) {
             osd_->OnTimer50();
             break;
         case timer::kProfileAction:
-            platform::Window::killTimer(id);
+            profileMenu_->OnActionTimer();
             break;
         case timer::kSave:
             platform::Window::killTimer(id);
@@ -183,6 +191,7 @@ void CVexmoDlg::onCloseRequest() {
     // The window manager's close hides to the tray like the title buttons; without a tray the
     // window could never come back, so closing ends the program.
     if (platform::services().tray().available()) {
+        assignment_->CloseMenus();
         hide();
     } else {
         ExitProgram();
@@ -269,10 +278,11 @@ void CVexmoDlg::OnSectionHeader(const platform::Message& message) {
 }
 
 void CVexmoDlg::OnButtonSlot(const platform::Message& message) {
-    // The number of the button under the pointer is painted over the mouse picture.
-    const int slot = static_cast<int>(message.wparam);
-    if (message.lparam == ui::kHoverEnter) display_.SetHighlightedButton(slot - 2012);
-    if (message.lparam == ui::kHoverLeave) display_.SetHighlightedButton(0);
+    assignment_->OnMessage(message);
+}
+
+void CVexmoDlg::OnButtonAssignment(const platform::Message& message) {
+    assignment_->OnMessage(message);
 }
 
 void CVexmoDlg::OnDpiControl(const platform::Message& message) {
@@ -296,9 +306,17 @@ void CVexmoDlg::OnMouseSettings(const platform::Message& message) {
     if (message.lparam == ui::kClicked) platform::services().openMouseSettings();
 }
 
+void CVexmoDlg::OnMacroManager(const platform::Message& message) {
+    if (message.lparam == ui::kClicked) OpenMacroManager(*this, *this);
+}
+
 void CVexmoDlg::OnLink(const platform::Message& message) {
     if (message.lparam == ui::kClicked && !display_.documentation().empty())
         platform::services().openUrl(FileUrl(display_.documentation()));
+}
+
+void CVexmoDlg::OnProfileMenu(const platform::Message& message) {
+    profileMenu_->OnMessage(message);
 }
 
 // --- actions ---
@@ -350,6 +368,40 @@ void CVexmoDlg::Shutdown() {
     session_->CloseHandles();
     platform::services().tray().remove();
     missingMouseWarning_.reset();
+}
+
+void CVexmoDlg::ShowAttention(const Text& caption, const Text& message, platform::Window* owner) {
+    RunAttention(caption, message, owner != nullptr ? owner : this);
+}
+
+// --- MacroWindowLink ---
+
+int CVexmoDlg::Attention(platform::Window& owner, int message) {
+    return RunAttention(model_.language.text(kTextCaption), model_.language.text(message), &owner);
+}
+
+int CVexmoDlg::RunAttention(const Text& caption, const Text& message, platform::Window* owner) {
+    CAttentionDlg attention(model_.language, caption, message, owner);
+    // Listed, so that the program's end does not wait for it.
+    ui::OpenDialogs().Register(&attention);
+    const int result = attention.DoModal();
+    ui::OpenDialogs().Unregister(&attention);
+    return result;
+}
+
+// --- AssignmentHost ---
+
+ui::CComboButton* CVexmoDlg::buttonSlot(int controlId) {
+    const int button = controlId - id::kFirstButtonSlot;
+    return button >= 0 && button < 6 ? display_.buttonSlot(button) : nullptr;
+}
+
+void CVexmoDlg::ShowAttention(platform::Window& owner, int messageText) {
+    RunAttention(model_.language.text(kTextCaption), model_.language.text(messageText), &owner);
+}
+
+void CVexmoDlg::WarnLeftClickRestored() {
+    setTimer(timer::kLeftClickWarning, timer::kLeftClickWarningMs);
 }
 
 // --- DeviceHost ---

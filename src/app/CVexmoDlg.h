@@ -8,11 +8,14 @@
 
 #include "app/MainDisplay.h"
 #include "base/Clock.h"
+#include "buttons/AssignmentHost.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceSession.h"
 #include "macros/MacroLibrary.h"
+#include "macros/MacroWindowLink.h"
 #include "settings/ConfigModel.h"
 #include "settings/MainWindowLink.h"
+#include "settings/ProfileMenuHost.h"
 #include "ui/CDlgBase.h"
 
 namespace vexmo {
@@ -20,9 +23,11 @@ namespace vexmo {
 namespace hid {
 class HidBackend;
 }
+class ButtonAssignmentController;
 class CAttentionDlg;
 class DpiSectionController;
 class OsdPresenter;
+class ProfileMenuController;
 class SensorSettingsController;
 
 // Messages of the main window.
@@ -41,6 +46,7 @@ constexpr uintptr_t kExit = 2076;
 // Timers of the main window that the device side does not own.
 namespace timer {
 constexpr int kLeftClickWarning = 20;
+constexpr int kLeftClickWarningMs = 100;
 constexpr int kOsd = 50;
 constexpr int kProfileAction = 60;
 constexpr int kMissingMouse = 80;
@@ -52,7 +58,12 @@ struct AppOptions {
     std::string locale;         // chooses the language installed on a first start
 };
 
-class CVexmoDlg : public ui::CDlgBase, public DeviceHost, public MainWindowLink {
+class CVexmoDlg : public ui::CDlgBase,
+                  public DeviceHost,
+                  public MainWindowLink,
+                  public ProfileMenuHost,
+                  public MacroWindowLink,
+                  public AssignmentHost {
 public:
     static constexpr uint32_t kTrayIconId = 128;
     static constexpr const char16_t* kTitle = u"Tessik TK-508 Gaming mouse";
@@ -84,6 +95,20 @@ public:
     void setWorkingDpiPosition(int position) override;
     void onSensorChanged() override;
     void armDeferredSave() override;
+
+    // ProfileMenuHost
+    ui::CDlgBase& dialog() override { return *this; }
+    void ShowAttention(const Text& caption, const Text& message, platform::Window* owner) override;
+    // MacroWindowLink
+    int Attention(platform::Window& owner, int message) override;
+    void RequestMacroCopy() override { session_->RequestMacroCopy(); }
+    // AssignmentHost
+    ui::CDlgBase& menuOwner() override { return *this; }
+    ui::CComboButton* buttonSlot(int controlId) override;
+    void SetHighlightedButton(int button) override { display_.SetHighlightedButton(button); }
+    void ShowAttention(platform::Window& owner, int messageText) override;
+    void WarnLeftClickRestored() override;
+    ButtonAssignmentController& assignment() { return *assignment_; }
 
     // Window
     bool OnInitDialog() override;
@@ -117,8 +142,13 @@ private:
     void OnRestore(const platform::Message& message);
     void OnMouseSettings(const platform::Message& message);
     void OnLink(const platform::Message& message);
+    void OnProfileMenu(const platform::Message& message);
+    void OnMacroManager(const platform::Message& message);
+    void OnButtonAssignment(const platform::Message& message);
     void OnLaterFeature(const platform::Message&) {}
 
+    // An attention dialog over owner, listed so that the program's end closes it.
+    int RunAttention(const Text& caption, const Text& message, platform::Window* owner);
     void ShowWindowFromTray();
     void ExitProgram();
     void MissingMouseCheck();
@@ -135,6 +165,8 @@ private:
     std::unique_ptr<CAttentionDlg> missingMouseWarning_;
     std::unique_ptr<DpiSectionController> dpiSection_;
     std::unique_ptr<SensorSettingsController> sensorSettings_;
+    std::unique_ptr<ProfileMenuController> profileMenu_;
+    std::unique_ptr<ButtonAssignmentController> assignment_;
     bool savePending_ = false;
     bool shutDown_ = false;
 };

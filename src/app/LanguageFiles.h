@@ -1,16 +1,11 @@
-// The language texts built into the program (UTF-8 sources, one "N=text" a line), from which the
-// language files are installed into the data directory.
+// The language files of the data directory, installed from the built-in texts on a first start.
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "base/BuiltinLanguages.h"
 
 namespace vexmo {
-
-enum class BuiltinLanguage { English, Chinese };
-
-// The UTF-8 source of a built-in language, as embedded at build time.
-std::string_view BuiltinLanguageSource(BuiltinLanguage language);
 
 // Installs config/Lan_EN.txt, config/Lan.txt (UTF-16LE) and config/LanSetting.ini below
 // dataDirectory when they are missing; never overwrites. English unless locale starts with "zh".

@@ -49,12 +49,46 @@ bool LanguageTable::load(const std::string& dataDirectory, double uiScale) {
         const long n = parseDec(TextView(line).substr(0, eq));
         if (n >= 0 && n < kSize) set(static_cast<int>(n), line.substr(eq + 1));
     }
-    if (text(0) == u"\u4E2D\u6587") {  // 中文
-        font_ = {u"\u5B8B\u4F53", static_cast<int>(12 * uiScale), 134};
+    setFontFor(text(0) == u"\u4E2D\u6587", uiScale);  // 中文
+    return true;
+}
+
+void LanguageTable::setFontFor(bool chinese, double uiScale) {
+    if (chinese) {
+        font_ = {u"\u5B8B\u4F53", static_cast<int>(12 * uiScale), 134};  // 宋体
     } else {
         font_ = {u"Tahoma", static_cast<int>(16 * uiScale), 1};
     }
-    return true;
+}
+
+bool LanguageTable::loadWithBuiltinFallback(const std::string& dataDirectory, double uiScale) {
+    if (load(dataDirectory, uiScale)) {
+        const bool chinese = text(0) == u"\u4E2D\u6587";
+        setFromBuiltin(chinese ? BuiltinLanguage::Chinese : BuiltinLanguage::English, true);
+        return true;
+    }
+    texts_.fill(Text());
+    setFromBuiltin(BuiltinLanguage::English, false);
+    setFontFor(false, uiScale);
+    return false;
+}
+
+void LanguageTable::setFromBuiltin(BuiltinLanguage language, bool onlyMissing) {
+    const std::string_view source = BuiltinLanguageSource(language);
+    size_t start = 0;
+    while (start < source.size()) {
+        size_t end = source.find('\n', start);
+        if (end == std::string_view::npos) end = source.size();
+        const std::string_view line = source.substr(start, end - start);
+        start = end + 1;
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos || eq == 0) continue;
+        const long n = parseDec(fromUtf8(line.substr(0, eq)));
+        if (n < 0 || n >= kSize || (onlyMissing && !text(static_cast<int>(n)).empty())) continue;
+        std::string_view value = line.substr(eq + 1);
+        if (value.ends_with('\r')) value.remove_suffix(1);
+        set(static_cast<int>(n), fromUtf8(value));
+    }
 }
 
 }  // namespace vexmo

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "base/BuiltinLanguages.h"
 #include "base/Text.h"
 
 namespace vexmo {
@@ -28,8 +29,18 @@ public:
     // with '/'); true when a language file was read completely.
     bool load(const std::string& dataDirectory, double uiScale);
 
+    // What the program reads at start: the chosen language file, its missing entries (texts newer
+    // than the installed file) completed from the built-in texts of its language; when no file
+    // could be read completely, the built-in English texts and font instead, so the window never
+    // shows without text. Returns what load returned.
+    bool loadWithBuiltinFallback(const std::string& dataDirectory, double uiScale);
+    // Sets every entry the built-in source of a language has, or only the empty ones.
+    void setFromBuiltin(BuiltinLanguage language, bool onlyMissing);
+
 private:
     std::array<Text, kSize> texts_{};
+    void setFontFor(bool chinese, double uiScale);
+
     UiFont font_{};
 };
 

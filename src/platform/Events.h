@@ -25,6 +25,7 @@ enum class MouseAction {
     DoubleClick,  // left button; arrives between a LeftUp and the second LeftUp
     Hover,        // the pointer rested for the tracked delay (after trackMouse)
     Leave,        // the pointer left the window (after trackMouse)
+    Wheel,        // the wheel turned over the window by wheelSteps notches
 };
 
 struct MouseEvent {
@@ -32,6 +33,7 @@ struct MouseEvent {
     int x = 0;
     int y = 0;
     bool leftHeld = false;  // the left button is down during this event
+    int wheelSteps = 0;     // Wheel: notches, positive away from the user (up)
 };
 
 enum class KeyAction { Down, Up, Char };

@@ -36,6 +36,12 @@ void Services::deliverHookKey(int vk, bool release) {
         hook->deliver(vk, release, now);
 }
 
+bool Services::hookCaptures(const Window* window) const {
+    return window != nullptr && std::any_of(hooks_.begin(), hooks_.end(), [window](auto* hook) {
+               return hook->target_ == window;
+           });
+}
+
 void Services::addHook(KeyboardHook* hook) {
     if (std::find(hooks_.begin(), hooks_.end(), hook) == hooks_.end()) hooks_.push_back(hook);
 }

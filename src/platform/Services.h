@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Text.h"
@@ -22,15 +23,13 @@ namespace vexmo::platform {
 class Window;
 class KeyboardHook;
 
-struct FileDialogOptions {
-    struct Filter {
-        std::string description;  // "Profile files"
-        std::string pattern;      // "*.psf"
-    };
-    std::string title;
-    std::vector<Filter> filters;
-    std::string defaultExtension;  // without the dot; appended when a saved name has none
-    std::string initialName;       // file name or path proposed
+// What a file dialog asks. fileName is the proposed name, or a path whose folder the dialog
+// starts in (a bare name starts in the user's home folder).
+struct FileDialogRequest {
+    Text title;
+    std::vector<std::pair<Text, std::string>> filters;  // label, pattern like "*.psf"
+    std::string defaultSuffix;  // without the dot; added to a saved name that has none
+    std::string fileName;
 };
 
 // The status-area icon. Events reach the target window as posted messages
@@ -78,8 +77,10 @@ public:
     virtual QRect workArea() const = 0;
     virtual double fontDpiFactor() const = 0;  // horizontal logical DPI / 96
     virtual int logicalDpiY() const = 0;
-    virtual std::optional<std::string> openFile(const FileDialogOptions& options) = 0;
-    virtual std::optional<std::string> saveFile(const FileDialogOptions& options) = 0;
+    // The platform's file dialogs: the chosen path, or nothing when cancelled. Open asks for an
+    // existing file; save for a name, which gets the default suffix when it has none.
+    virtual std::optional<std::string> openFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> saveFile(const FileDialogRequest& request) = 0;
     virtual Tray& tray() = 0;
     virtual void openUrl(const std::string& url) = 0;
     virtual void openMouseSettings() = 0;
@@ -93,6 +94,10 @@ public:
 
     // Keyboard hooks: backends report every key press and release of the program's windows here.
     void deliverHookKey(int vk, bool release);
+    // Some hook is capturing keys; keys reaching `window` are captured by a hook of its own, so
+    // the window's own key handling must not act on them too.
+    bool hookRunning() const { return !hooks_.empty(); }
+    bool hookCaptures(const Window* window) const;
 
 private:
     friend class KeyboardHook;

@@ -124,7 +124,7 @@ void Window::resize(const QSize& size) {
 }
 
 void Window::show(bool activate) {
-    if (host_ != nullptr) host_->show(activate);
+    if (host_ != nullptr) host_->show(activate && mayTakeFocus());
 }
 
 void Window::showMinimized() {
@@ -147,7 +147,12 @@ bool Window::isMinimized() const {
 }
 
 void Window::activate() {
-    if (host_ != nullptr) host_->activate();
+    if (host_ != nullptr && mayTakeFocus()) host_->activate();
+}
+
+bool Window::mayTakeFocus() const {
+    // A menu never takes the keyboard from a window whose keys a hook is capturing.
+    return kind_ != WindowKind::Popup || !services().hookRunning();
 }
 
 bool Window::isActive() const {

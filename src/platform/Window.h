@@ -102,6 +102,8 @@ public:
     WindowHost* host() const { return host_.get(); }
 
 private:
+    bool mayTakeFocus() const;
+
     WindowKind kind_ = WindowKind::Dialog;
     Window* owner_ = nullptr;
     std::vector<Window*> owned_;

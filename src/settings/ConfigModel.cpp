@@ -1,6 +1,7 @@
 #include "settings/ConfigModel.h"
 
 #include "settings/ProfileFile.h"
+#include "settings/ProfileList.h"
 
 namespace vexmo {
 
@@ -15,6 +16,8 @@ bool ConfigModel::LoadSettings() {
             SaveProfileFile(profiles[slot], profilePath(slot));
         }
     }
+    // The listed slots and the current one are mended in memory; the next save writes them.
+    MendProfileListing(settings);
     // The sensor is taken before the profiles load, so a profile reset because its file is
     // damaged gets the DPI levels of the sensor the settings name.
     sensorId = settings.Sensor();

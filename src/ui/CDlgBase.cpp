@@ -251,6 +251,7 @@ void CDlgBase::onMouse(const platform::MouseEvent& event) {
             DoubleClick(flags, event.x, event.y);
             break;
         case platform::MouseAction::RightDown:
+        case platform::MouseAction::Wheel:
             break;
     }
 }

@@ -29,9 +29,9 @@ void CEditShowList::EnsureSelectedVisible() {
                           : FirstVisibleFor(selected, first_, VisibleRows(), tree_->RowCount());
 }
 
-void CEditShowList::Draw(QPainter& painter, const QRect&) {
+void CEditShowList::Draw(QPainter& painter, const QRect& dirty) {
     const QRect area = qrect();
-    painter.fillRect(area, ToQColor(kListBackground));
+    painter.fillRect(dirty, ToQColor(kListBackground));
     if (tree_ == nullptr) return;
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
@@ -43,8 +43,9 @@ void CEditShowList::Draw(QPainter& painter, const QRect&) {
     const int selected = tree_->SelectedRow();
     for (int row = first_, y = rect().top; row < count && y < rect().bottom;
          ++row, y += rowHeight) {
-        const MacroTreeView::Row item = tree_->RowAt(row);
         const QRect line(rect().left, y, rect().width(), rowHeight);
+        if (!line.intersects(dirty)) continue;  // only the rows being repainted
+        const MacroTreeView::Row item = tree_->RowAt(row);
         if (row == selected) painter.fillRect(line, ToQColor(kListSelected));
         int x = rect().left + static_cast<int>(item.level * (closed_.width() + 3) * s);
         if (item.isFolder) {

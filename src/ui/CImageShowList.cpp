@@ -28,8 +28,8 @@ void CImageShowList::EnsureSelectedVisible() {
     first_ = FirstVisibleFor(selected_ < 0 ? first_ : selected_, first_, VisibleRows(), RowCount());
 }
 
-void CImageShowList::Draw(QPainter& painter, const QRect&) {
-    painter.fillRect(qrect(), ToQColor(kListBackground));
+void CImageShowList::Draw(QPainter& painter, const QRect& dirty) {
+    painter.fillRect(dirty, ToQColor(kListBackground));
     if (rows_ == nullptr) return;
     painter.save();
     painter.setClipRect(qrect(), Qt::IntersectClip);
@@ -38,8 +38,9 @@ void CImageShowList::Draw(QPainter& painter, const QRect&) {
     const int count = RowCount();
     for (int row = first_, y = rect().top; row < count && y < rect().bottom;
          ++row, y += rowHeight) {
-        const ActionRowsView::Row content = rows_->RowAt(row);
         const QRect line(rect().left, y, rect().width(), rowHeight);
+        if (!line.intersects(dirty)) continue;  // only the rows being repainted
+        const ActionRowsView::Row content = rows_->RowAt(row);
         if (row == selected_) painter.fillRect(line, ToQColor(kListSelected));
         const SkinImage& icon = content.icon == ActionRowsView::Icon::Time ? time_
                                 : content.icon == ActionRowsView::Icon::Up ? up_

@@ -13,14 +13,94 @@
 #include "app/CProgressBarDlg.h"
 #include "app/LanguageFiles.h"
 #include "base/LanguageTable.h"
+#include "buttons/CFireKeyDlg.h"
+#include "buttons/CShortcutDlg.h"
+#include "macros/CActionKeyModifyDlg.h"
+#include "macros/CActionTimeModifyDlg.h"
+#include "macros/CComboActionInsertPopup.h"
+#include "macros/CMacroKeyOrFolderNameDlg.h"
+#include "macros/CMacroKeyRenameDlg.h"
+#include "macros/CMacroListPopup.h"
+#include "macros/CMacroManagerDlg.h"
+#include "macros/CurrentMacroLocation.h"
 #include "performance/CColorPaletteDlg.h"
 #include "performance/CDPIValueSettingDlg.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtWindowHost.h"
+#include "settings/CAddProfileDlg.h"
+#include "settings/CEditProfileDlg.h"
+#include "settings/ConfigModel.h"
 #include "ui/UiEnvironment.h"
 
 namespace vexmo {
 namespace {
+
+// The name dialogs warn through the main window, which the snapshots do not have.
+class NoMainWindow final : public ProfileMenuHost {
+public:
+    ui::CDlgBase& dialog() override { return base_; }
+    void ShowAttention(const Text&, const Text&, platform::Window*) override {}
+
+private:
+    ui::CDlgBase base_;
+};
+
+// The main window as the macro windows see it: a configuration, a library with folders, macros
+// and a selected macro of many actions.
+class SampleMain final : public MainWindowLink, public MacroWindowLink {
+public:
+    SampleMain(const LanguageTable& language, const std::string& dataDir) {
+        model_.language = language;
+        model_.dataDirectory = dataDir;
+        MacroLocation games;
+        library_.AddFolder(u"Games", games);
+        MacroLocation shooter = games;
+        library_.AddFolder(u"Shooter", shooter);
+        for (const char16_t* name : {u"Burst fire", u"Reload and switch weapon"}) {
+            MacroLocation at = shooter;
+            library_.AddMacro(name, at);
+        }
+        MacroLocation strategy = games;
+        library_.AddFolder(u"Strategy", strategy);
+        for (const char16_t* name : {u"Office", u"Copy and paste", u"Screenshot"}) {
+            MacroLocation at;
+            name == std::u16string_view(u"Office") ? library_.AddFolder(name, at)
+                                                   : library_.AddMacro(name, at);
+        }
+        MacroRecord& macro = *library_.ItemAt(MacroLocation::level2(0, 0, 0))->macro;
+        const MacroAction actions[] = {MacroAction::key(0xA2, false),
+                                       MacroAction::delay(50),
+                                       MacroAction::key(0x43, false),
+                                       MacroAction::delay(120),
+                                       MacroAction::key(0x43, true),
+                                       MacroAction::key(0xA2, true),
+                                       {0xE0, 0, 0, 0},
+                                       MacroAction::delay(50),
+                                       {0xE0, 0x80, 0, 0},
+                                       {0xE7, 0, 0, 0xFD},
+                                       MacroAction::key(0x70, false),
+                                       MacroAction::key(0x70, true),
+                                       MacroAction::key(0x20, false),
+                                       MacroAction::key(0x20, true),
+                                       MacroAction::delay(4095)};
+        for (const MacroAction& action : actions)
+            macro.InsertAction(macro.actionNum, action);
+        macro.commandActionNum = macro.CountDeviceSteps();
+        macro.loopNum = 12;
+    }
+    ConfigModel& model() override { return model_; }
+    MacroLibrary& library() override { return library_; }
+    platform::Window& window() override { return owner_; }
+    void SettingsChanged(unsigned) override {}
+    void refreshDisplay() override {}
+    int Attention(platform::Window&, int) override { return kOk; }
+    void RequestMacroCopy() override {}
+
+private:
+    ConfigModel model_;
+    MacroLibrary library_;
+    ui::CDlgBase owner_;
+};
 
 bool Save(platform::Window& window, const QString& path) {
     QApplication::processEvents();
@@ -57,6 +137,14 @@ int Run(const QString& out) {
             CAttentionDlg attention(language, language.text(150), language.text(155), nullptr);
             attention.ShowModeless();
             shot("attention", attention);
+            for (const auto& [name, text] :
+                 {std::pair{"attention_import", 410}, std::pair{"attention_export", 411},
+                  std::pair{"attention_five_profiles", 145}}) {
+                CAttentionDlg profileWarning(language, language.text(150), language.text(text),
+                                             nullptr);
+                profileWarning.ShowModeless();
+                shot(name, profileWarning);
+            }
 
             CProgressBarDlg progress(u"", language.text(146));
             progress.Create(nullptr);
@@ -77,6 +165,79 @@ int Run(const QString& out) {
             CColorPaletteDlg palette(language, profile, 0);
             palette.Create(nullptr);
             shot("color_palette", palette);
+
+            CShortcutDlg shortcut(language);
+            shortcut.Create(nullptr);
+            shortcut.send(platform::kHookKeyMessage, 0x70, 0);  // F1 pressed
+            shot("shortcut", shortcut);
+            shortcut.destroy();
+
+            CFireKeyDlg fireKey(language, [](int) {});
+            fireKey.Create(nullptr);
+            shot("fire_key", fireKey);
+            fireKey.destroy();
+
+            ConfigModel model;
+            model.language = language;
+            ResetProfile(model.profiles[1], 1, language, 0x3325);
+            model.profiles[1].setValue(kProfileName, u"Racing 赛车 2");
+            NoMainWindow host;
+            CAddProfileDlg add(model, host, 3);
+            add.Create(nullptr);
+            shot("add_profile", add);
+            CEditProfileDlg rename(model, host, 1);
+            rename.Create(nullptr);
+            shot("rename_profile", rename);
+
+            SampleMain sample(language, dataDir);
+            CMacroManagerDlg manager(sample, sample);
+            manager.Create(nullptr);
+            sample.library().ItemAt(MacroLocation::root(0))->folderIsOpen = 1;
+            sample.library().ItemAt(MacroLocation::level1(0, 0))->folderIsOpen = 1;
+            CurrentMacroLocation() = MacroLocation::level2(0, 0, 0);
+            manager.send(CMacroManagerDlg::kTreeId, 0, ui::kClicked);
+            manager.invalidate();
+            shot("macro_manager", manager);
+            {
+                auto* insert = new CComboActionInsertPopup(language);
+                manager.SetPopup(CMacroManagerDlg::kInsertPopupSlot, insert);
+                insert->Create(&manager, {0, 0, 118, 120}, CComboActionInsertPopup::kChosenMessage,
+                               CMacroManagerDlg::kInsertId);
+                insert->SetHotItem(1);
+                insert->invalidate();
+                shot("macro_insert_popup", *insert);
+                auto* list = new CMacroListPopup(language, CMacroListPopup::kMacro);
+                manager.SetPopup(CMacroManagerDlg::kListPopupSlot, list);
+                list->Create(&manager, {0, 0, 300, 300}, CMacroListPopup::kChosenMessage,
+                             CMacroManagerDlg::kTreeId);
+                list->SetHotItem(4);
+                list->invalidate();
+                shot("macro_list_popup", *list);
+                manager.ClosePopup(CMacroManagerDlg::kInsertPopupSlot);
+                manager.ClosePopup(CMacroManagerDlg::kListPopupSlot);
+                QApplication::processEvents();
+            }
+            manager.destroy();
+            CurrentMacroLocation() = MacroLocation::none();
+
+            MacroAction key = MacroAction::key(0xA2, true);
+            CActionKeyModifyDlg keyEditor(language, key);
+            keyEditor.Create(nullptr);
+            shot("macro_key_editor", keyEditor);
+            keyEditor.destroy();
+            MacroAction delay = MacroAction::delay(15300000);
+            CActionTimeModifyDlg delayEditor(language, sample, delay);
+            delayEditor.Create(nullptr);
+            shot("macro_delay_editor", delayEditor);
+            CMacroKeyOrFolderNameDlg macroName(language, CMacroKeyOrFolderNameDlg::Kind::Macro);
+            macroName.Create(nullptr);
+            shot("macro_new_macro", macroName);
+            CMacroKeyOrFolderNameDlg folderName(language, CMacroKeyOrFolderNameDlg::Kind::Folder);
+            folderName.Create(nullptr);
+            shot("macro_new_folder", folderName);
+            CMacroKeyRenameDlg macroRename(language, u"Reload and switch weapon");
+            macroRename.Create(nullptr);
+            shot("macro_rename", macroRename);
 
             COSDDialog osd;
             osd.Open({u"DPI-3", u"12000", u"1000Hz"});

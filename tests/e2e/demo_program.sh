@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # End to end: starts `vexmo --demo` on an Xvfb screen of 1920x1080 (UiScale 1.0), presses the
-# simulated mouse's DPI button through VEXMO_DEMO_CONTROL, clicks 500 Hz in the window, and checks
-# the HID trace and the profile file; then a second start must leave at once, and unplugging both
-# products must end the program with its files written; a bad control path is told.
+# simulated mouse's DPI button through VEXMO_DEMO_CONTROL, clicks 500 Hz in the window, gives two
+# buttons new functions through the button menu, a submenu and the shortcut dialog with a real key
+# press, and checks the HID trace and the profile file; makes a macro in the macro manager by
+# typing its name, records two real key presses into it and checks the macro library file; then
+# a second start must leave at once, and unplugging both products must end the program with its
+# files written. A last start adds a profile by typing its name, switches to it and checks the
+# trace and files. A bad VEXMO_DEMO_CONTROL path is told on the terminal.
 set -u
 vexmo=$1
 for tool in Xvfb xdotool iconv; do
@@ -80,6 +84,93 @@ kill -0 "$vexmo_pid" 2>/dev/null || fail "the first instance ended on a second s
 wait_for 15 profile_has "PollingRateValue=020000" || fail "the polling rate was not saved"
 profile_has "CurrentDPILevelValue=02" || fail "the DPI level the mouse reported was not saved"
 
+# Button 4 through its menu: pointing at "Multimedia" opens that submenu beside the menu, and its
+# seventh item (volume up) becomes the button's function, sent as one command 0x04 for device
+# button 4. The window sits at (396, 170) on this screen, so no menu has to move up.
+visible_windows() { xdotool search --onlyvisible --classname vexmo 2>/dev/null | wc -l; }
+windows_shown() { [[ $(visible_windows) -ge $1 ]]; }
+# Only the main window, for a second on end (the upload's progress window comes and goes).
+main_window_alone() { [[ $(visible_windows) == 1 ]] && sleep 1 && [[ $(visible_windows) == 1 ]]; }
+# A visible window of the program sized like the shortcut dialog (429 x 140 at UiScale 1.0).
+dialog=""
+shortcut_dialog_open() {
+    local w
+    for w in $(xdotool search --onlyvisible --name "Tessik TK-508 Gaming mouse" 2>/dev/null); do
+        xdotool getwindowgeometry "$w" | grep -q "Geometry: 429x140" && dialog=$w && return 0
+    done
+    return 1
+}
+dialog_has_keyboard() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$dialog" ]]; }
+# The pointer rests on the menu's item 11 until the multimedia submenu is there.
+point_at_multimedia() {
+    xdotool mousemove --window "$window" 324 398 mousemove --window "$window" 326 402
+    windows_shown 3
+}
+xdotool mousemove --window "$window" 163 179 click 1              # slot of button 4
+wait_for 20 windows_shown 2 || fail "the button menu did not open"
+wait_for 20 point_at_multimedia || fail "pointing at Multimedia opened no submenu"
+xdotool mousemove --window "$window" 486 545 mousemove --window "$window" 486 547 click 1
+wait_for 20 grep -q " set 5b2e 0c 01 04 00 .. .. .. 04 80 e9 00" "$VEXMO_HID_TRACE" \
+    || fail "no button command 0x04 for volume up on device button 4 in the trace"
+wait_for 20 main_window_alone || fail "the menus stayed open after the choice"
+
+# Button 3 gets a shortcut: item 10 opens the shortcut dialog, centred over the window at
+# (349, 300); Ctrl is ticked and A pressed on the keyboard.
+xdotool mousemove --window "$window" 163 150 click 1              # slot of button 3
+wait_for 20 windows_shown 2 || fail "the button menu did not open again"
+xdotool mousemove --window "$window" 324 349 mousemove --window "$window" 324 351 click 1
+wait_for 20 shortcut_dialog_open || fail "the shortcut dialog did not open"
+wait_for 20 dialog_has_keyboard || fail "the shortcut dialog did not get the keyboard"
+xdotool mousemove --window "$window" $((349 + 87)) $((300 + 77)) click 1   # Ctrl
+xdotool key a
+xdotool mousemove --window "$window" $((349 + 294)) $((300 + 120)) click 1  # OK
+wait_for 20 grep -q " set 5b2e 0c 01 04 00 .. .. .. 02 70 01 04" "$VEXMO_HID_TRACE" \
+    || fail "no button command 0x04 for Ctrl+A on device button 2 in the trace"
+wait_for 15 profile_has "Key2Name=Ctrl+A" || fail "the shortcut was not saved"
+profile_has "Key2Value=700104" || fail "the shortcut's code was not saved"
+profile_has "Key3Name=Volume up" || fail "the multimedia function was not saved"
+profile_has "Key3Value=80E900" || fail "the multimedia function's code was not saved"
+
+# The macro manager (a dialog of 528x365 over the main window): a new macro named by typing, the
+# keys A and B recorded, the library file written when the manager closes.
+library="$XDG_DATA_HOME/VexmoraData20240827B/config/MacroLibraryFile.mlf"
+library_has() { [[ -f "$library" ]] && iconv -f UTF-16 -t UTF-8 "$library" | grep -q "$1"; }
+# Prints the id of the program's visible window of that size.
+window_of_size() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "Tessik TK-508 Gaming mouse" 2>/dev/null); do
+        if [[ "$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')" == "$1" ]]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+manager=""
+find_manager() { manager=$(window_of_size 528x365); }
+name_dialog_open() { window_of_size 319x102 >/dev/null; }
+name_dialog_gone() { ! name_dialog_open; }
+manager_gone() { ! window_of_size 528x365 >/dev/null; }
+xdotool mousemove --window "$window" 150 332 click 1
+wait_for 20 find_manager || fail "the macro manager did not open"
+xdotool mousemove --window "$manager" 56 344 click 1  # New
+wait_for 20 name_dialog_open || fail "the name dialog did not open"
+xdotool type --delay 50 "E2E Macro"
+xdotool key Return
+wait_for 20 name_dialog_gone || fail "the name dialog did not close"
+xdotool mousemove --window "$manager" 415 62 click 1  # Record
+xdotool windowfocus --sync "$manager" 2>/dev/null
+xdotool key --delay 100 a b
+sleep 1
+xdotool mousemove --window "$manager" 415 62 click 1  # Stop: the library is written
+wait_for 20 library_has "MacroActionNum=4" || fail "the recording did not reach the library file"
+xdotool mousemove --window "$manager" 512 10 click 1  # close
+wait_for 20 manager_gone || fail "the macro manager did not close"
+library_has "MacroItemName=E2E Macro" || fail "the new macro's name is not in the library file"
+library_has "MacroCommandActionNum=4" || fail "the library file does not count four steps"
+library_has "AllAction=41000000418000004200000042800000" \
+    || fail "the library file does not hold A and B pressed and released"
+
 # Unplugging both products ends the program.
 echo "unplug 5b2e" >"$VEXMO_DEMO_CONTROL"
 echo "unplug 5b2f" >"$VEXMO_DEMO_CONTROL"
@@ -105,6 +196,42 @@ status=$?
 vexmo_pid=""
 [[ "$status" == 0 ]] || fail "the program ended on SIGTERM with status $status"
 profile_has "PollingRateValue=010000" || fail "SIGTERM did not write the pending change"
+
+# Profiles: the menu above the Profiles button, its last row adds a profile named in a dialog;
+# a click on the new row switches to it.
+config="$XDG_DATA_HOME/VexmoraData20240827B/config/config.ini"
+file_has() { [[ -f "$1" ]] && iconv -f UTF-16 -t UTF-8 "$1" | grep -q "$2"; }
+"$vexmo" --demo >>"$work/out.txt" 2>&1 &
+vexmo_pid=$!
+wait_for 60 find_window || fail "the main window did not appear for the profiles"
+sleep 1
+dialogs() { [[ $(xdotool search --name "Tessik TK-508 Gaming mouse" 2>/dev/null | wc -l) -ge 2 ]]; }
+open_menu() {
+    # The menu's rows are 25 high from 519 + 1 (design units, window coordinates).
+    xdotool mousemove --window "$window" 60 705 sleep 0.2 mousemove --window "$window" 70 710 click 1
+    sleep 1
+}
+open_menu
+xdotool mousemove --window "$window" 136 682 click 1  # "New", the last row
+wait_for 20 dialogs || fail "the name dialog did not open"
+dialog=$(xdotool search --name "Tessik TK-508 Gaming mouse" | grep -vx "$window" | tail -n 1)
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+xdotool type --delay 50 "Racing 2"
+xdotool key Return
+wait_for 20 file_has "$config" "ProfileShowCount=4" || fail "the added profile was not listed"
+wait_for 20 file_has "${profile%0.psf}3.psf" "ProfileName=Racing 2" || fail "the added profile's name was not saved"
+lines_before=$(wc -l <"$VEXMO_HID_TRACE")
+open_menu
+xdotool mousemove --window "$window" 136 632 click 1  # the fourth listed profile
+# Slot 0 holds 250 Hz from before; the new profile has the factory rate.
+wait_for 20 bash -c "tail -n +$((lines_before + 1)) '$VEXMO_HID_TRACE' | grep -q ' set 5b2e 0c .. 07 '" \
+    || fail "switching sent no polling-rate command"
+file_has "$config" "CurrentProfile=3" && fail "the current profile was saved before its ten seconds"
+wait_for 20 file_has "$config" "CurrentProfile=3" || fail "the switch was not saved"
+kill -TERM "$vexmo_pid"
+wait_for 20 ended || fail "SIGTERM did not end the program after the profiles"
+wait "$vexmo_pid"
+vexmo_pid=""
 
 # A control path that cannot be used is told on the terminal.
 VEXMO_DEMO_CONTROL="$work/missing/control" "$vexmo" --demo >"$work/bad.txt" 2>&1 &

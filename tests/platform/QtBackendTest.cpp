@@ -3,13 +3,17 @@
 // and the choice of the mouse settings panel.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <atomic>
 #include <thread>
 
@@ -46,8 +50,12 @@ public:
         return e.action == KeyAction::Char && e.ch == u'x';
     }
     void onEditChanged(int id) override { ++edits; }
+    void onMouse(const MouseEvent& e) override {
+        if (e.action == MouseAction::Wheel) wheels.push_back(e);
+    }
 
     std::vector<Message> messages;
+    std::vector<MouseEvent> wheels;
     std::vector<int> timers;
     std::vector<KeyEvent> keys;
     std::vector<QRect> clips;
@@ -87,6 +95,59 @@ TEST_F(QtBackend, AModalRunEndsFromAMessagePostedByAnotherThread) {
     EXPECT_FALSE(probe.inModal());
 }
 
+// What the file dialog showed, looked at from inside its own loop; then it is answered.
+struct SeenDialog {
+    bool found = false;
+    bool qtOwn = false;
+    QString title;
+    QString directory;
+    QStringList filters;
+    QString suffix;
+};
+
+void AnswerNextFileDialog(SeenDialog& seen, const QString& typed) {
+    QTimer::singleShot(0, [&seen, typed] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        seen = {true,
+                dialog->testOption(QFileDialog::DontUseNativeDialog),
+                dialog->windowTitle(),
+                dialog->directory().absolutePath(),
+                dialog->nameFilters(),
+                dialog->defaultSuffix()};
+        if (typed.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(typed);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+}
+
+TEST_F(QtBackend, FileDialogsAreQtsOwnAndStartInTheFolderAskedForElseHome) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string start = folder.path().toStdString();
+    SeenDialog seen;
+    AnswerNextFileDialog(seen, folder.path() + "/out");
+    const auto saved = services->saveFile(
+        {u"Export profile", {{u"psf file", "*.psf"}}, "psf", start + "/Racing.psf"});
+    ASSERT_TRUE(seen.found);
+    EXPECT_TRUE(seen.qtOwn);
+    EXPECT_EQ(seen.title, "Export profile");
+    EXPECT_EQ(seen.directory, folder.path());
+    EXPECT_EQ(seen.filters, QStringList{"psf file (*.psf)"});
+    EXPECT_EQ(seen.suffix, "psf");
+    EXPECT_EQ(saved, std::optional<std::string>(start + "/out.psf"));
+
+    SeenDialog home;
+    AnswerNextFileDialog(home, {});
+    EXPECT_EQ(services->openFile({u"Import profile", {{u"psf file", "*.psf"}}, "psf", ""}),
+              std::nullopt);
+    ASSERT_TRUE(home.found);
+    EXPECT_EQ(home.directory, QDir::homePath());
+}
+
 TEST_F(QtBackend, TimersKeepRunningInsideAModalRun) {
     ASSERT_TRUE(probe.create(WindowKind::Dialog, nullptr, {10, 10, 100, 80}));
     probe.setTimer(3, 1);
@@ -116,13 +177,33 @@ TEST_F(QtBackend, PaintingGoesThroughTheBufferAndTheInvalidatedRegion) {
     EXPECT_EQ(probe.geometry(), QRect(10, 10, 60, 40));
 }
 
+TEST_F(QtBackend, TheWheelArrivesInWholeNotches) {
+    ASSERT_TRUE(probe.create(WindowKind::Dialog, nullptr, {10, 10, 200, 80}));
+    probe.show();
+    // Two notches away from the user, then a smooth wheel's eighths that add up to one towards.
+    for (int delta : {240, -60, -30, -30}) {
+        QWheelEvent wheel(QPointF(30, 40), QPointF(40, 50), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(Widget(), &wheel);
+    }
+    ASSERT_EQ(probe.wheels.size(), 2u);
+    EXPECT_EQ(probe.wheels[0].wheelSteps, 2);
+    EXPECT_EQ(probe.wheels[0].x, 30);
+    EXPECT_EQ(probe.wheels[0].y, 40);
+    EXPECT_EQ(probe.wheels[1].wheelSteps, -1);
+}
+
 TEST_F(QtBackend, KeysReachHooksFiltersAndEditFields) {
     ASSERT_TRUE(probe.create(WindowKind::Dialog, nullptr, {10, 10, 200, 80}));
     auto edit = probe.createEditField(2017, QRect(10, 10, 80, 20));
     ASSERT_NE(edit, nullptr);
     probe.show();
+    // The hook belongs to another window of the program (a recorder): keys typed here still
+    // reach this window's filter and field.
+    Probe recorder;
+    ASSERT_TRUE(recorder.create(WindowKind::Dialog, nullptr, {300, 10, 50, 50}));
     KeyboardHook hook;
-    hook.StartHook(probe);
+    hook.StartHook(recorder);
     auto* line = Widget()->findChild<QLineEdit*>();
     ASSERT_NE(line, nullptr);
     for (const auto& [key, text] :
@@ -145,13 +226,83 @@ TEST_F(QtBackend, KeysReachHooksFiltersAndEditFields) {
     EXPECT_EQ(probe.keys[1].ch, u'5');
     EXPECT_EQ(probe.keys.back().vk, 0x10);  // filters see the generic Shift
     std::vector<std::pair<uintptr_t, bool>> hooked;
-    for (const Message& m : probe.messages) {
+    for (const Message& m : recorder.messages) {
         if (m.id == kHookKeyMessage)
             hooked.emplace_back(m.wparam, (m.lparam & kHookReleaseBit) != 0);
     }
     const std::vector<std::pair<uintptr_t, bool>> expected = {
         {0x35, false}, {0x35, true}, {0x58, false}, {0x58, true}, {0xA0, false}};
     EXPECT_EQ(hooked, expected);
+    recorder.destroy();
+}
+
+// Sends a key to a widget as the X server would: the scan code is the evdev code plus 8.
+void SendKey(QWidget* widget, QEvent::Type type, int key, unsigned evdev, const QString& text = {},
+             bool autoRepeat = false) {
+    QKeyEvent event(type, key, Qt::NoModifier, evdev + 8, 0, 0, text, autoRepeat);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+TEST_F(QtBackend, AHookOfTheWindowTakesItsKeysWithPositionsRepeatsAndTimeStamps) {
+    ASSERT_TRUE(probe.create(WindowKind::Dialog, nullptr, {10, 10, 200, 80}));
+    auto edit = probe.createEditField(2017, QRect(10, 10, 80, 20));
+    probe.show();
+    KeyboardHook hook;
+    hook.StartHook(probe);
+    auto* line = Widget()->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    const int64_t before = services->nowMs();
+    struct Case {
+        QEvent::Type type;
+        int key;
+        unsigned evdev;
+        QString text;
+        bool repeat;
+    };
+    const Case cases[] = {
+        {QEvent::KeyPress, Qt::Key_Return, 28, "\r", false},  // Enter
+        {QEvent::KeyRelease, Qt::Key_Return, 28, "\r", false},
+        {QEvent::KeyPress, Qt::Key_Space, 57, " ", false},
+        {QEvent::KeyPress, Qt::Key_Escape, 1, QString(QChar(27)), false},
+        // Sides come from the key's position on X11 (tested with the key tables); here, without
+        // positions, the Qt keys give the left-hand codes and the Super keys their own.
+        {QEvent::KeyPress, Qt::Key_Shift, 0, {}, false},
+        {QEvent::KeyPress, Qt::Key_Control, 0, {}, false},
+        {QEvent::KeyPress, Qt::Key_Alt, 0, {}, false},
+        {QEvent::KeyPress, Qt::Key_Super_L, 0, {}, false},
+        {QEvent::KeyPress, Qt::Key_Super_R, 0, {}, false},
+        // A held A: repeated presses with the same code, the repeated releases dropped.
+        {QEvent::KeyPress, Qt::Key_A, 30, "a", false},
+        {QEvent::KeyRelease, Qt::Key_A, 30, "a", true},
+        {QEvent::KeyPress, Qt::Key_A, 30, "a", true},
+        {QEvent::KeyRelease, Qt::Key_A, 30, "a", false},
+    };
+    for (const Case& c : cases)
+        SendKey(line, c.type, c.key, c.evdev, c.text, c.repeat);
+    QCoreApplication::processEvents();
+    const int64_t after = services->nowMs();
+
+    // The window's own handling saw none of them: no filter call, nothing typed.
+    EXPECT_TRUE(probe.keys.empty());
+    EXPECT_EQ(edit->text(), u"");
+    std::vector<std::pair<uintptr_t, bool>> hooked;
+    for (const Message& m : probe.messages) {
+        if (m.id != kHookKeyMessage) continue;
+        hooked.emplace_back(m.wparam, (m.lparam & kHookReleaseBit) != 0);
+        const int64_t stamp = m.lparam & 0x7FFFFFFF;
+        EXPECT_GE(stamp, before & 0x7FFFFFFF);
+        EXPECT_LE(stamp, after & 0x7FFFFFFF);
+    }
+    const std::vector<std::pair<uintptr_t, bool>> expected = {
+        {0x0D, false}, {0x0D, true},  {0x20, false}, {0x1B, false}, {0xA0, false}, {0xA2, false},
+        {0xA4, false}, {0x5B, false}, {0x5C, false}, {0x41, false}, {0x41, false}, {0x41, true}};
+    EXPECT_EQ(hooked, expected);
+
+    // Stopped, the window has its keys back.
+    hook.StopHook();
+    SendKey(line, QEvent::KeyPress, Qt::Key_7, 8, "7");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit->text(), u"7");
 }
 
 TEST(QtKeys, ScanCodesAreEvdevCodesPlusEightOnXcbAndWayland) {

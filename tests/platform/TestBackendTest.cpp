@@ -318,13 +318,45 @@ TEST_F(TestBackend, KeyboardHookPostsKeysWithTimeStampAndReleaseBit) {
     EXPECT_EQ(log, expected);
 }
 
+TEST_F(TestBackend, AHookedWindowsKeysStayWithTheHookAndMenusLeaveItTheFocus) {
+    SetUpMain();
+    main.show(true);
+    auto edit = main.createEditField(2017, QRect(0, 0, 50, 20));
+    edit->setFocus();
+    KeyboardHook hook;
+    hook.StartHook(main);
+    s.host(main).typeText(u"ab");
+    EXPECT_EQ(main.keys, u"");  // neither the filter nor the field had them
+    EXPECT_EQ(edit->text(), u"");
+
+    // A menu opened meanwhile shows without taking the focus, and pointing at it changes nothing.
+    Recorder menu(s, log, "menu");
+    ASSERT_TRUE(menu.create(WindowKind::Popup, &main, {10, 10, 50, 50}));
+    menu.show(true);
+    menu.activate();
+    EXPECT_TRUE(s.host(main).isActive());
+
+    // A hook of another window leaves this one its keys.
+    Recorder other(s, log, "other");
+    ASSERT_TRUE(other.create(WindowKind::Dialog, nullptr, {200, 0, 50, 50}));
+    hook.StartHook(other);
+    s.host(main).typeText(u"c");
+    EXPECT_EQ(main.keys, u"c");
+    EXPECT_EQ(edit->text(), u"c");
+    hook.StopHook();
+    menu.activate();
+    EXPECT_TRUE(s.host(menu).isActive());
+    menu.destroy();
+    other.destroy();
+}
+
 TEST(KeyboardHookStamp, TimeStampWrapsAt31Bits) {
     EXPECT_EQ(KeyboardHook::makeLparam((int64_t{1} << 31) + 5, false), 5);
     EXPECT_EQ(KeyboardHook::makeLparam((int64_t{1} << 31) + 5, true), 5 | kHookReleaseBit);
 }
 
 TEST_F(TestBackend, FileDialogsTakeRegisteredAnswersAndSaveAddsTheDefaultExtension) {
-    FileDialogOptions options{"Export", {{"Profile files", "*.psf"}}, "psf", "Profile1"};
+    FileDialogRequest options{u"Export", {{u"Profile files", "*.psf"}}, "psf", "Profile1"};
     s.answerFileDialog("/tmp/a/profile");
     s.answerFileDialog("/tmp/a.b/x.psf");
     s.answerFileDialog(std::nullopt);
@@ -333,7 +365,9 @@ TEST_F(TestBackend, FileDialogsTakeRegisteredAnswersAndSaveAddsTheDefaultExtensi
     EXPECT_EQ(s.openFile(options), std::nullopt);
     EXPECT_EQ(s.openFile(options), std::nullopt);  // no answer left: cancelled
     ASSERT_EQ(s.fileDialogsAsked().size(), 4u);
-    EXPECT_EQ(s.fileDialogsAsked()[0].title, "Export");
+    EXPECT_EQ(s.fileDialogsAsked()[0].request.title, u"Export");
+    EXPECT_TRUE(s.fileDialogsAsked()[0].save);
+    EXPECT_FALSE(s.fileDialogsAsked()[2].save);
 }
 
 TEST_F(TestBackend, TrayEventsArriveAsPostedCallbackMessages) {

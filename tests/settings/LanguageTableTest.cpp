@@ -115,6 +115,29 @@ TEST_F(LanguageTableTest, AFailedLoadKeepsWhatWasRead) {
     EXPECT_EQ(none.text(0), u"");
 }
 
+TEST_F(LanguageTableTest, AnOlderFileIsCompletedAndNoReadableFileGivesBuiltinEnglish) {
+    // A file installed by an older version lacks the newer texts; the user's own texts stay.
+    write("LanSetting.ini", "[ChangeLanguage]\nLanguage=EN\n");
+    write("Lan_EN.txt", "[Setting]\n0=English\n4=Mine\n");
+    LanguageTable older;
+    EXPECT_TRUE(older.loadWithBuiltinFallback(tmp.dir(), 1.0));
+    EXPECT_EQ(older.text(4), u"Mine");
+    EXPECT_EQ(older.text(2), u"Exit");
+    EXPECT_EQ(older.font().face, u"Tahoma");
+
+    // A damaged file, and no folder at all: the built-in English texts, not half a language.
+    write("LanSetting.ini", "[ChangeLanguage]\nLanguage=CN\n");
+    write("Lan.txt", "[Setting]\n1=kept\nbroken\n");
+    for (const std::string& dir : {tmp.dir(), tmp.dir() + "missing/"}) {
+        LanguageTable table;
+        EXPECT_FALSE(table.loadWithBuiltinFallback(dir, 2.0)) << dir;
+        EXPECT_EQ(table.text(1), u"Profiles") << dir;
+        EXPECT_EQ(table.text(4), u"OK") << dir;
+        EXPECT_EQ(table.font().face, u"Tahoma") << dir;
+        EXPECT_EQ(table.font().height, 32) << dir;
+    }
+}
+
 TEST_F(LanguageTableTest, InstallerWritesEnglishUnlessTheLocaleIsChinese) {
     InstallLanguageFiles(tmp.dir(), "en_GB.UTF-8");
     EXPECT_EQ(readBytes(config("LanSetting.ini")), markedUtf16("[ChangeLanguage]\nLanguage=EN\n"));
@@ -168,6 +191,8 @@ TEST(BuiltinLanguages, CoverEveryEntryTheProgramUses) {
     range(7, 11), range(13, 32), range(40, 42), range(45, 54), range(60, 68), range(75, 80);
     range(85, 93), range(140, 147), range(150, 152), range(170, 176), range(191, 206);
     range(220, 225), range(232, 239), range(241, 243), range(245, 257), range(260, 274);
+    range(410, 411);
+    range(440, 440);
     used.insert(430), used.insert(431);  // tray show entry, documentation link
 
     const auto english = sourceEntries(BuiltinLanguage::English);

@@ -14,6 +14,7 @@
 #include "SampleWindow.h"
 #include "app/CVexmoDlg.h"
 #include "base/Clock.h"
+#include "buttons/ButtonAssignmentController.h"
 #include "buttons/KeyTables.h"
 #include "device/hid/VirtualMouse.h"
 #include "macros/MacroActionRows.h"
@@ -456,12 +457,69 @@ QImage ResourceSheet() {
     return sheet;
 }
 
+// Button assignment in the main window: the menu of button 4 with its multimedia submenu drawn
+// where they open, then the shortcut dialog with a captured key and the fire-key dialog.
+bool RenderAssignment(platform::test::TestServices& services, CVexmoDlg& window, const QString& out,
+                      const QString& language, double scale) {
+    const QString suffix = QString("-%1%2").arg(language, scale > 1 ? "@2x.png" : "@1x.png");
+    platform::test::TestWindow& main = services.host(window);
+    main.clickDesign(163, 179);  // the slot of button 4
+    services.processPosted();
+    ui::CWndPopup* menu = window.assignment().buttonMenu();
+    if (menu == nullptr) return false;
+    const auto item = [scale](int itemId) {
+        return QPoint(static_cast<int>(81 * scale),
+                      static_cast<int>((12 + 22 * (itemId - 1)) * scale));
+    };
+    services.host(*menu).mouseMove(item(11).x(), item(11).y());
+    services.processPosted();
+    ui::CWndPopup* submenu = window.assignment().submenu(ButtonSubmenu::Multimedia);
+    if (submenu == nullptr) return false;
+    services.host(*submenu).mouseMove(item(7).x(), item(7).y());
+    QImage shot = main.image().copy();
+    {
+        QPainter painter(&shot);
+        for (ui::CWndPopup* popup : {menu, submenu}) {
+            const QPoint at =
+                services.host(*popup).geometry().topLeft() - main.geometry().topLeft();
+            painter.drawImage(at, services.host(*popup).image());
+        }
+    }
+    bool ok = Save(shot, out + "/assign-menu" + suffix);
+
+    // The dialogs, through the menu items that open them; each is drawn, then cancelled.
+    services.onModal("CShortcutDlg", [&](platform::test::TestWindow& w) {
+        w.clickDesign(87, 77);
+        w.clickDesign(30, 77);
+        w.pressKey(0x70);  // F1
+        services.processPosted();
+        ok &= Save(w.image(), out + "/assign-shortcut" + suffix);
+        w.close();
+    });
+    services.onModal("CFireKeyDlg", [&](platform::test::TestWindow& w) {
+        ok &= Save(w.image(), out + "/assign-firekey" + suffix);
+        w.close();
+    });
+    services.host(*menu).mouseMove(item(10).x(), item(10).y());
+    services.host(*menu).click(item(10).x(), item(10).y());
+    services.processPosted();
+    main.clickDesign(163, 179);
+    services.processPosted();
+    menu = window.assignment().buttonMenu();
+    if (menu == nullptr) return false;
+    services.host(*menu).mouseMove(item(7).x(), item(7).y());
+    services.host(*menu).click(item(7).x(), item(7).y());
+    services.processPosted();
+    return ok && services.modalsRun().size() >= 2;
+}
+
 // The program's own main window on the simulated mouse, in the language the locale chooses, on a
 // screen that gives the scale.
 bool RenderMainWindow(const QString& out, const std::string& appDirectory, const char* locale,
                       double scale) {
     platform::test::TestServices services;
     services.setWorkArea(scale > 1 ? QRect(0, 0, 2560, 1700) : QRect(0, 0, 1920, 1040));
+    services.setDesignScale(scale);
     UiEnvironment env;
     env.appDirectory = appDirectory;
     SetEnv(env);
@@ -473,7 +531,40 @@ bool RenderMainWindow(const QString& out, const std::string& appDirectory, const
     services.advance(1000);
     const QString name =
         QString("/main-%1%2").arg(QString(locale).left(2), scale > 1 ? "@2x.png" : "@1x.png");
-    const bool ok = Save(services.host(window).image(), out + name);
+    bool ok = Save(services.host(window).image(), out + name);
+
+    // The profile menu above its button and the submenu of the second profile, drawn over the
+    // window where they open.
+    const auto at = [scale](int units) { return static_cast<int>(units * scale); };
+    auto& main = services.host(window);
+    main.mouseMove(at(70), at(710));
+    main.click(at(70), at(710));
+    services.processPosted();
+    QImage composed = main.image().copy();
+    {
+        QPainter painter(&composed);
+        const auto drawPopup = [&](int slot) {
+            CWndPopup* popup = window.Popup(slot);
+            if (popup == nullptr) return false;
+            painter.drawImage(popup->geometry().topLeft() - window.geometry().topLeft(),
+                              services.host(*popup).image());
+            return true;
+        };
+        if (CWndPopup* menu = window.Popup(9)) {
+            auto& menuHost = services.host(*menu);
+            menuHost.mouseMove(at(100), at(1 + 25 * 3 + 12));
+            menuHost.rightClick(at(100), at(1 + 25 * 2 + 12));
+            services.processPosted();
+            if (CWndPopup* submenu = window.Popup(10)) {
+                services.host(*submenu).mouseMove(at(80), at(1 + 22 * 2 + 11));
+            }
+        }
+        ok &= drawPopup(9) && drawPopup(10);
+    }
+    const QString menuName = QString("/profile-menu-%1%2")
+                                 .arg(QString(locale).left(2), scale > 1 ? "@2x.png" : "@1x.png");
+    ok &= Save(composed.copy(0, at(420), at(720), at(320)), out + menuName);
+    ok &= RenderAssignment(services, window, out, QString(locale).left(2), scale);
     window.destroy();
     window.Shutdown();
     return ok;

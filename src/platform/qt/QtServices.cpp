@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLockFile>
 #include <QMenu>
@@ -200,10 +201,10 @@ private:
     std::function<void()> handler_;
 };
 
-QString FilterString(const FileDialogOptions& options) {
+QString FilterString(const FileDialogRequest& request) {
     QStringList filters;
-    for (const auto& filter : options.filters) {
-        filters << QString::fromStdString(filter.description + " (" + filter.pattern + ")");
+    for (const auto& [label, pattern] : request.filters) {
+        filters << QString::fromStdU16String(label) + " (" + QString::fromStdString(pattern) + ")";
     }
     return filters.join(";;");
 }
@@ -310,26 +311,39 @@ int QtServices::logicalDpiY() const {
     return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInchY()) : 96;
 }
 
-std::optional<std::string> QtServices::runFileDialog(const FileDialogOptions& options, bool save) {
-    QFileDialog dialog(nullptr, QString::fromStdString(options.title));
-    dialog.setNameFilter(FilterString(options));
+std::optional<std::string> QtServices::runFileDialog(const FileDialogRequest& request, bool save) {
+    // Qt's own dialog, not the desktop portal's: the same everywhere, under Xvfb too.
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdU16String(request.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // Qt's own scaling is off (the program scales itself): scale the dialog's text and size.
+    const double scale = uiScale();
+    if (scale > 1.0) {
+        QFont font = dialog.font();
+        if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * scale);
+        if (font.pixelSize() > 0) font.setPixelSize(static_cast<int>(font.pixelSize() * scale));
+        dialog.setFont(font);
+        dialog.resize(static_cast<int>(760 * scale), static_cast<int>(440 * scale));
+    }
+    dialog.setNameFilter(FilterString(request));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!options.defaultExtension.empty()) {
-        dialog.setDefaultSuffix(QString::fromStdString(options.defaultExtension));
+    if (!request.defaultSuffix.empty()) {
+        dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
     }
-    if (!options.initialName.empty())
-        dialog.selectFile(QString::fromStdString(options.initialName));
+    const QFileInfo proposed(QString::fromStdString(request.fileName));
+    const bool hasFolder = request.fileName.find('/') != std::string::npos;
+    dialog.setDirectory(hasFolder ? proposed.absolutePath() : QDir::homePath());
+    if (!proposed.fileName().isEmpty()) dialog.selectFile(proposed.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().first().toStdString();
 }
 
-std::optional<std::string> QtServices::openFile(const FileDialogOptions& options) {
-    return runFileDialog(options, false);
+std::optional<std::string> QtServices::openFile(const FileDialogRequest& request) {
+    return runFileDialog(request, false);
 }
 
-std::optional<std::string> QtServices::saveFile(const FileDialogOptions& options) {
-    return runFileDialog(options, true);
+std::optional<std::string> QtServices::saveFile(const FileDialogRequest& request) {
+    return runFileDialog(request, true);
 }
 
 void QtServices::openUrl(const std::string& url) {
@@ -390,6 +404,8 @@ bool QtServices::eventFilter(QObject* watched, QEvent* event) {
     const bool release = type == QEvent::KeyRelease;
     // Held keys repeat as further presses only, as the recorders expect.
     if (!(release && key->isAutoRepeat())) deliverHookKey(vkFromKeyEvent(*key, true), release);
+    // The key is the hook's: Enter, Escape or Space must not also act on the window.
+    if (hookCaptures(host->target())) return true;
 
     bool ok = false;
     const int editId = widget->property("vexmoEditId").toInt(&ok);

@@ -44,8 +44,8 @@ public:
     QRect workArea() const override;
     double fontDpiFactor() const override;
     int logicalDpiY() const override;
-    std::optional<std::string> openFile(const FileDialogOptions& options) override;
-    std::optional<std::string> saveFile(const FileDialogOptions& options) override;
+    std::optional<std::string> openFile(const FileDialogRequest& request) override;
+    std::optional<std::string> saveFile(const FileDialogRequest& request) override;
     Tray& tray() override { return tray_; }
     void openUrl(const std::string& url) override;
     void openMouseSettings() override;
@@ -58,7 +58,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::optional<std::string> runFileDialog(const FileDialogOptions& options, bool save);
+    std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool save);
 
     QElapsedTimer clock_;
     QtTray tray_;

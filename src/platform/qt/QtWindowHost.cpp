@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QWindow>
 
 namespace vexmo::platform::qt {
@@ -237,6 +238,18 @@ void HostWidget::mouseDoubleClickEvent(QMouseEvent* e) {
         leftHeld_ = true;
         deliver(MouseAction::DoubleClick, lastPos_, true);
     }
+}
+
+void HostWidget::wheelEvent(QWheelEvent* e) {
+    // Whole notches of 120; a smooth wheel or touchpad adds up its small steps.
+    wheelRemainder_ += e->angleDelta().y();
+    const int steps = wheelRemainder_ / 120;
+    wheelRemainder_ -= steps * 120;
+    if (steps == 0 || target_ == nullptr) return;
+    const QPoint point = e->position().toPoint();
+    MouseEvent event{MouseAction::Wheel, point.x(), point.y(), leftHeld_};
+    event.wheelSteps = steps;
+    target_->onMouse(event);
 }
 
 void HostWidget::leaveEvent(QEvent*) {

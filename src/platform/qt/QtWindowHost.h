@@ -42,6 +42,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -58,6 +59,7 @@ private:
     bool trackLeave_ = false;
     QPoint lastPos_;
     bool leftHeld_ = false;
+    int wheelRemainder_ = 0;  // eighths of a degree not yet a whole notch
     bool wasActive_ = false;
     bool manualMove_ = false;
     QPoint moveStartPointer_;

@@ -242,6 +242,14 @@ void TestWindow::rightClick(int x, int y) {
     mouse(MouseAction::RightUp, x, y);
 }
 
+void TestWindow::wheel(int x, int y, int steps) {
+    mouseMove(x, y);
+    if (window_ == nullptr) return;
+    MouseEvent event{MouseAction::Wheel, x, y, leftHeld_};
+    event.wheelSteps = steps;
+    window_->onMouse(event);
+}
+
 void TestWindow::leave() {
     pointer_ = QPoint(-1, -1);
     pointerLeft();
@@ -272,6 +280,8 @@ bool TestWindow::deliverKey(const KeyEvent& event) {
     if (event.action != KeyAction::Char) {
         services_.deliverHookKey(event.vk, event.action == KeyAction::Up);
     }
+    // A key a hook of this window captures goes no further, as on the Qt backend.
+    if (services_.hookCaptures(window_)) return true;
     return window_ != nullptr && window_->filterKey(event);
 }
 
@@ -560,25 +570,25 @@ void TestServices::runModalLoop(TestWindow& host) {
     }
 }
 
-std::optional<std::string> TestServices::answerFile(const FileDialogOptions& options) {
-    fileDialogs_.push_back(options);
+std::optional<std::string> TestServices::answerFile(const FileDialogRequest& request, bool save) {
+    fileDialogs_.push_back({save, request});
     if (fileAnswers_.empty()) return std::nullopt;
     auto answer = fileAnswers_.front();
     fileAnswers_.pop_front();
     return answer;
 }
 
-std::optional<std::string> TestServices::openFile(const FileDialogOptions& options) {
-    return answerFile(options);
+std::optional<std::string> TestServices::openFile(const FileDialogRequest& request) {
+    return answerFile(request, false);
 }
 
-std::optional<std::string> TestServices::saveFile(const FileDialogOptions& options) {
-    auto answer = answerFile(options);
-    if (answer && !options.defaultExtension.empty()) {
+std::optional<std::string> TestServices::saveFile(const FileDialogRequest& request) {
+    auto answer = answerFile(request, true);
+    if (answer && !request.defaultSuffix.empty()) {
         const size_t slash = answer->find_last_of('/');
         const size_t dot = answer->find_last_of('.');
         if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-            *answer += "." + options.defaultExtension;
+            *answer += "." + request.defaultSuffix;
         }
     }
     return answer;

@@ -46,10 +46,11 @@ public:
     void mouseMove(int x, int y);
     void leftDown(int x, int y);
     void leftUp(int x, int y);
-    void click(int x, int y);        // move, down, up
-    void doubleClick(int x, int y);  // down, up, double click, up
-    void rightClick(int x, int y);   // move, right down, right up
-    void leave();                    // the pointer leaves the window to an unknown point
+    void click(int x, int y);             // move, down, up
+    void doubleClick(int x, int y);       // down, up, double click, up
+    void rightClick(int x, int y);        // move, right down, right up
+    void leave();                         // the pointer leaves the window to an unknown point
+    void wheel(int x, int y, int steps);  // steps notches, positive away from the user
     // Same at design coordinates multiplied by the services' design scale (truncated).
     void clickDesign(int x, int y);
     void moveDesign(int x, int y);
@@ -249,8 +250,14 @@ public:
     double designScale() const { return designScale_; }
 
     // File dialogs: answers in order (nullopt = cancelled); without an answer a dialog cancels.
+    // Every dialog asked is recorded with its kind.
+    struct FileDialogAsked {
+        bool save = false;
+        FileDialogRequest request;
+    };
     void answerFileDialog(std::optional<std::string> path) { fileAnswers_.push_back(path); }
-    const std::vector<FileDialogOptions>& fileDialogsAsked() const { return fileDialogs_; }
+    const std::vector<FileDialogAsked>& fileDialogsAsked() const { return fileDialogs_; }
+    size_t pendingFileAnswers() const { return fileAnswers_.size(); }
 
     TestTray& testTray() { return tray_; }
     const std::vector<std::string>& openedUrls() const { return urls_; }
@@ -269,8 +276,8 @@ public:
     QRect workArea() const override { return workArea_; }
     double fontDpiFactor() const override { return fontDpiFactor_; }
     int logicalDpiY() const override { return static_cast<int>(96 * fontDpiFactor_); }
-    std::optional<std::string> openFile(const FileDialogOptions& options) override;
-    std::optional<std::string> saveFile(const FileDialogOptions& options) override;
+    std::optional<std::string> openFile(const FileDialogRequest& request) override;
+    std::optional<std::string> saveFile(const FileDialogRequest& request) override;
     Tray& tray() override { return tray_; }
     void openUrl(const std::string& url) override { urls_.push_back(url); }
     void openMouseSettings() override { ++mouseSettingsOpened_; }
@@ -301,7 +308,7 @@ private:
     void forget(TestWindow* host);
     void setActive(TestWindow* host);
     void runModalLoop(TestWindow& host);
-    std::optional<std::string> answerFile(const FileDialogOptions& options);
+    std::optional<std::string> answerFile(const FileDialogRequest& request, bool save);
 
     Services* previous_;
     int64_t now_ = 0;
@@ -319,7 +326,7 @@ private:
     double fontDpiFactor_ = 1.0;
     double designScale_ = 1.0;
     std::deque<std::optional<std::string>> fileAnswers_;
-    std::vector<FileDialogOptions> fileDialogs_;
+    std::vector<FileDialogAsked> fileDialogs_;
     TestTray tray_;
     std::vector<std::string> urls_;
     int mouseSettingsOpened_ = 0;

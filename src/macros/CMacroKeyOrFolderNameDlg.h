@@ -1,0 +1,29 @@
+// Asks for the name of a new macro or folder; OK (or Enter) keeps the text exactly as typed.
+#pragma once
+
+#include "macros/CMacroEditDlgBase.h"
+
+namespace vexmo {
+
+class CMacroKeyOrFolderNameDlg : public CMacroEditDlgBase {
+public:
+    static constexpr int kTitleId = 2012;
+    enum class Kind { Macro, Folder };
+
+    CMacroKeyOrFolderNameDlg(const LanguageTable& language, Kind kind);
+    ~CMacroKeyOrFolderNameDlg() override;
+
+    bool OnInitDialog() override;
+    void CreateControls(const Rect& client) override;
+    // The text entered, after OK.
+    const Text& name() const { return name_; }
+
+protected:
+    void OnEnter() override { OnOk(); }
+    void OnOk() override;
+
+private:
+    Text name_;
+};
+
+}  // namespace vexmo

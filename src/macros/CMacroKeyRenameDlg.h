@@ -1,0 +1,29 @@
+// Edits the name of a library item; OK (or Enter) ends with kOk only when the text changed.
+#pragma once
+
+#include "macros/CMacroEditDlgBase.h"
+
+namespace vexmo {
+
+class CMacroKeyRenameDlg : public CMacroEditDlgBase {
+public:
+    static constexpr int kTitleId = 2012;
+
+    CMacroKeyRenameDlg(const LanguageTable& language, Text oldName);
+    ~CMacroKeyRenameDlg() override;
+
+    bool OnInitDialog() override;
+    void CreateControls(const Rect& client) override;
+    // The text entered, after OK.
+    const Text& name() const { return name_; }
+
+protected:
+    void OnEnter() override { OnOk(); }
+    void OnOk() override;
+
+private:
+    Text oldName_;
+    Text name_;
+};
+
+}  // namespace vexmo

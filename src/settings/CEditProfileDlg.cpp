@@ -1,0 +1,17 @@
+#include "settings/CEditProfileDlg.h"
+
+#include "settings/ConfigModel.h"
+
+namespace vexmo {
+
+CEditProfileDlg::CEditProfileDlg(ConfigModel& model, ProfileMenuHost& host, int slot)
+    : CProfileNameDlg("CEditProfileDlg", model.language, host, kLabelText,
+                      model.profiles[static_cast<size_t>(slot)].value(kProfileName)),
+      model_(model),
+      slot_(slot) {}
+
+void CEditProfileDlg::Apply(const Text& name) {
+    model_.profiles[static_cast<size_t>(slot_)].setValue(kProfileName, name);
+}
+
+}  // namespace vexmo

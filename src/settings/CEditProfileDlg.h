@@ -1,0 +1,24 @@
+// The rename dialog of a profile: shows the slot's name; on OK the slot takes the typed name.
+#pragma once
+
+#include "settings/CProfileNameDlg.h"
+
+namespace vexmo {
+
+struct ConfigModel;
+
+class CEditProfileDlg : public CProfileNameDlg {
+public:
+    static constexpr int kLabelText = 144;
+
+    CEditProfileDlg(ConfigModel& model, ProfileMenuHost& host, int slot);
+
+protected:
+    void Apply(const Text& name) override;
+
+private:
+    ConfigModel& model_;
+    int slot_;
+};
+
+}  // namespace vexmo

@@ -1,0 +1,81 @@
+#include "settings/CProfileNameDlg.h"
+
+#include <cmath>
+
+#include "platform/Services.h"
+#include "settings/ProfileName.h"
+#include "ui/OpenDialogList.h"
+#include "ui/UiEnvironment.h"
+#include "ui/UiText.h"
+
+namespace vexmo {
+
+namespace {
+constexpr Colour kLabelColour = 0xB4B4B4;
+constexpr double kEditFontPoints = 10.0;
+}  // namespace
+
+CProfileNameDlg::CProfileNameDlg(std::string className, const LanguageTable& language,
+                                 ProfileMenuHost& host, int labelText, Text initialName)
+    : ui::CFramedDlg(std::move(className), kDesignWidth, kDesignHeight),
+      language_(language),
+      host_(host),
+      labelText_(labelText),
+      initialName_(std::move(initialName)) {}
+
+CProfileNameDlg::~CProfileNameDlg() {
+    ui::OpenDialogs().Unregister(this);
+}
+
+bool CProfileNameDlg::OnInitDialog() {
+    ui::OpenDialogs().Register(this);
+    return ui::CFramedDlg::OnInitDialog();
+}
+
+void CProfileNameDlg::Finish(int result) {
+    ui::OpenDialogs().Unregister(this);
+    ui::CFramedDlg::Finish(result);
+}
+
+void CProfileNameDlg::CreateControls(const Rect&) {
+    SetFrame(ui::LoadSkinBitmap("skins/Frame_common.bmp"));
+    AddCloseButton(Design(405, 4, 420, 19));
+    AddText(kLabelId, Design(10, 5, 420, 23), language_.text(labelText_), kLabelColour,
+            ui::kTextLeft | ui::kTextVCenter | ui::kTextSingleLine | ui::kTextEndEllipsis);
+    AddTextButton(kOkId, Design(260, 110, 329, 130), language_.text(4));
+    AddTextButton(kCancelId, Design(350, 110, 419, 130), language_.text(5));
+
+    edit_ = createEditField(kEditId, ui::ToQRect(Design(15, 65, 415, 87)));
+    if (edit_ != nullptr) {
+        // 10 points at the layout scale, undoing the desktop's font scale as the layout does.
+        platform::Services& services = platform::services();
+        const double pixels = kEditFontPoints * ui::Env().uiScale / services.fontDpiFactor() *
+                              services.logicalDpiY() / 72.0;
+        edit_->setFont(ui::MakeFont(u"Tahoma", static_cast<int>(std::lround(pixels))));
+        edit_->setCentred(true);
+        edit_->setColours(Qt::black, Qt::white);
+        edit_->setText(initialName_);
+        edit_->setFocus();
+        edit_->caretToEnd();
+    }
+}
+
+void CProfileNameDlg::OnControl(int id, uintptr_t, intptr_t event) {
+    if (event != ui::kClicked) return;
+    if (id == kOkId) Accept();
+    if (id == kCancelId) Finish(kCancel);
+}
+
+void CProfileNameDlg::Accept() {
+    const Text name = CleanProfileName(edit_ != nullptr ? edit_->text() : Text());
+    if (name.empty()) {
+        host_.ShowAttention(kWarningCaption, language_.text(kEmptyNameText), this);
+        if (edit_ != nullptr) edit_->setFocus();
+        return;
+    }
+    chosen_ = name;
+    Apply(name);
+    Finish(kOk);
+}
+
+}  // namespace vexmo

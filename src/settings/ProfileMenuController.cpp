@@ -1,0 +1,300 @@
+#include "settings/ProfileMenuController.h"
+
+#include "device/ConfigUploader.h"
+#include "platform/Services.h"
+#include "settings/CAddProfileDlg.h"
+#include "settings/CComboProfilePopup.h"
+#include "settings/CEditProfileDlg.h"
+#include "settings/CProfileRKeyPopup.h"
+#include "settings/ConfigModel.h"
+#include "settings/MainWindowIds.h"
+#include "settings/MainWindowLink.h"
+#include "settings/ProfileFile.h"
+#include "settings/ProfileList.h"
+#include "settings/ProfileMenuHost.h"
+#include "ui/CControlBase.h"
+#include "ui/CDlgBase.h"
+#include "ui/UiEnvironment.h"
+
+namespace vexmo {
+
+namespace {
+
+// Distances of the menus from the profile menu button, in design units.
+constexpr int kMenuRise = 201;      // the menu's top above the button's bottom
+constexpr int kSubmenuShift = 225;  // the submenu's left from the button's left
+constexpr int kSubmenuRoom = 94;    // room the submenu needs below its top
+constexpr int kSubmenuLift = 74;    // its top above the screen's bottom when that room lacks
+constexpr int kSubmenuBound = 300;
+
+int scaled(int units) {
+    return static_cast<int>(units * ui::Env().uiScale);
+}
+
+platform::FileDialogRequest ProfileFileRequest(const Text& title, std::string fileName) {
+    return {title, {{u"psf file", "*.psf"}}, "psf", std::move(fileName)};
+}
+
+// A file name from a profile name: no folder separators, never empty.
+std::string FileNameFor(const Text& profileName) {
+    std::string name = toUtf8(profileName);
+    for (char& c : name) {
+        if (c == '/' || c == '\0') c = '_';
+    }
+    return (name.empty() ? std::string("profile") : name) + ".psf";
+}
+
+}  // namespace
+
+ProfileMenuController::ProfileMenuController(MainWindowLink& link, ProfileMenuHost& host)
+    : link_(link), host_(host) {}
+
+void ProfileMenuController::OnMessage(const platform::Message& message) {
+    switch (message.id) {
+        case id::kProfileMenu:
+            OnButton(message.lparam);
+            break;
+        case kMenuChoice:
+            OnMenuChoice(message.wparam, static_cast<int>(message.lparam));
+            break;
+        case kMenuDeactivated:
+            // Opening the submenu takes the activation: the menu stays while a submenu is open.
+            if (host_.dialog().Popup(kSubmenuSlot) == nullptr) host_.dialog().ClosePopup(kMenuSlot);
+            break;
+        case kSubmenuChoice:
+            OnSubmenuChoice(message);
+            break;
+        case kSubmenuDeactivated:
+            OnSubmenuDeactivated();
+            break;
+        default:
+            break;
+    }
+}
+
+void ProfileMenuController::OnButton(intptr_t event) {
+    // The click that closes an open menu (its loss of activation) must not open it again: the
+    // pointer's last movement over the button tells whether the menu was open. Where no window
+    // manager moves the activation, that click closes the menu itself.
+    if (event == ui::kHoverMove) {
+        menuOpenAtLastMove_ = host_.dialog().Popup(kMenuSlot) != nullptr;
+    } else if (event == ui::kClicked) {
+        if (menuOpenAtLastMove_) {
+            CloseMenus();
+        } else {
+            OpenMenu();
+        }
+        menuOpenAtLastMove_ = false;
+    }
+}
+
+void ProfileMenuController::OpenMenu() {
+    ConfigModel& model = link_.model();
+    const ProfileList list = ProfileList::Read(model.settings);
+    std::array<Text, ProfileList::kSlots> names;
+    for (int p = 0; p < list.count(); ++p)
+        names[static_cast<size_t>(p)] =
+            model.profiles[static_cast<size_t>(list.slotAt(p))].value(kProfileName);
+    const int currentPosition = list.positionOf(model.currentSlot());
+    const int currentRow = currentPosition >= 0 && currentPosition < list.count()
+                               ? currentPosition + CComboProfilePopup::kFirstProfileRow
+                               : 0;
+
+    ui::CDlgBase& dialog = host_.dialog();
+    const ui::CControlBase* button = dialog.FindControl(id::kProfileMenu);
+    if (button == nullptr) return;
+    const QPoint topLeft = dialog.clientToScreen(
+        QPoint(button->rect().left, button->rect().bottom - scaled(kMenuRise)));
+    auto* menu = new CComboProfilePopup(model.language.text(kTitleText), names, currentRow,
+                                        model.language.text(kAddText));
+    dialog.SetPopup(kMenuSlot, menu);
+    if (!menu->Open(&dialog, topLeft, id::kProfileMenu)) dialog.ClosePopup(kMenuSlot);
+}
+
+void ProfileMenuController::OnMenuChoice(uintptr_t code, int row) {
+    if (row < CComboProfilePopup::kFirstProfileRow || row > CComboProfilePopup::kAddRow) return;
+    const ProfileList list = ProfileList::Read(link_.model().settings);
+    if (code == CComboProfilePopup::kClickCode) {
+        host_.dialog().ClosePopup(kSubmenuSlot);
+        host_.dialog().ClosePopup(kMenuSlot);
+        if (row == CComboProfilePopup::kAddRow) {
+            StartAction(list.full() ? kRefuse : kAdd, -1);
+        } else if (const int position = row - CComboProfilePopup::kFirstProfileRow;
+                   position < list.count()) {
+            SwitchTo(list.slotAt(position));
+        }
+    } else if (code == CComboProfilePopup::kRightClickCode && row < CComboProfilePopup::kAddRow) {
+        OpenSubmenu(row);
+    }
+}
+
+void ProfileMenuController::OpenSubmenu(int row) {
+    ConfigModel& model = link_.model();
+    const ProfileList list = ProfileList::Read(model.settings);
+    const int position = row - CComboProfilePopup::kFirstProfileRow;
+    if (position < 0 || position >= list.count()) return;
+    ui::CDlgBase& dialog = host_.dialog();
+    const ui::CControlBase* button = dialog.FindControl(id::kProfileMenu);
+    if (button == nullptr) return;
+
+    const Rect& r = button->rect();
+    int top = r.bottom - scaled(kMenuRise) + scaled(CComboProfilePopup::kRowHeight * (row - 1));
+    const int screenHeight = platform::services().workArea().bottom() + 1;
+    const int windowTop = dialog.geometry().top();
+    if (top + windowTop + scaled(kSubmenuRoom) > screenHeight) {
+        top = screenHeight - windowTop - scaled(kSubmenuLift);
+    }
+    const QPoint topLeft = dialog.clientToScreen(QPoint(r.left + scaled(kSubmenuShift), top));
+    const Rect bound{topLeft.x(), topLeft.y(), topLeft.x() + scaled(kSubmenuBound),
+                     topLeft.y() + scaled(kSubmenuBound)};
+
+    dialog.ClosePopup(kSubmenuSlot);
+    auto* submenu = new CProfileRKeyPopup(model.language);
+    // In its slot before it opens: the menu's loss of activation then sees it open.
+    dialog.SetPopup(kSubmenuSlot, submenu);
+    const auto tag = static_cast<int>(kSubmenuTagBase) + list.slotAt(position);
+    if (!submenu->Open(&dialog, bound, tag)) dialog.ClosePopup(kSubmenuSlot);
+}
+
+void ProfileMenuController::OnSubmenuChoice(const platform::Message& message) {
+    const auto slot =
+        static_cast<intptr_t>(message.wparam) - static_cast<intptr_t>(kSubmenuTagBase);
+    if (slot < 0 || slot >= ProfileList::kSlots || message.lparam == 0) return;
+    const auto* choice = reinterpret_cast<const ui::PopupChoice*>(message.lparam);
+    const uint8_t code = choice->code[0];
+    if (code > kDelete) return;
+    CloseMenus();
+    StartAction(static_cast<Action>(code), static_cast<int>(slot));
+}
+
+void ProfileMenuController::OnSubmenuDeactivated() {
+    ui::CDlgBase& dialog = host_.dialog();
+    const ui::CWndPopup* submenu = dialog.Popup(kSubmenuSlot);
+    if (submenu == nullptr || submenu->IsTracking()) return;
+    // A click back on the profile menu (say, a right-click on another profile) keeps it open.
+    const ui::CWndPopup* menu = dialog.Popup(kMenuSlot);
+    dialog.ClosePopup(kSubmenuSlot);
+    if (menu == nullptr || !menu->IsTracking()) dialog.ClosePopup(kMenuSlot);
+}
+
+void ProfileMenuController::CloseMenus() {
+    host_.dialog().ClosePopup(kSubmenuSlot);
+    host_.dialog().ClosePopup(kMenuSlot);
+}
+
+void ProfileMenuController::SwitchTo(int slot) {
+    ConfigModel& model = link_.model();
+    if (slot < 0 || slot >= ProfileList::kSlots) return;
+    // Written to the settings file by the save that follows the upload.
+    model.settings.SetCurrentProfile(slot);
+    model.currentSlotTab = slot;
+    link_.refreshDisplay();
+    // Everything the profile holds; the upload sends only what differs from the mouse.
+    link_.SettingsChanged(kUploadAll);
+}
+
+void ProfileMenuController::StartAction(Action action, int slot) {
+    action_ = action;
+    actionSlot_ = slot;
+    link_.window().setTimer(kActionTimer, kActionDelayMs);
+}
+
+void ProfileMenuController::OnActionTimer() {
+    link_.window().killTimer(kActionTimer);
+    const int slot = actionSlot_;
+    const bool slotValid = slot >= 0 && slot < ProfileList::kSlots;
+    switch (action_) {
+        case kImport:
+            if (slotValid) Import(slot);
+            break;
+        case kExport:
+            if (slotValid) Export(slot);
+            break;
+        case kRename:
+            if (slotValid) Rename(slot);
+            break;
+        case kDelete:
+            if (slotValid) Delete(slot);
+            break;
+        case kAdd:
+            Add();
+            break;
+        case kRefuse:
+            Warn(kFiveListedText);
+            break;
+    }
+}
+
+void ProfileMenuController::Import(int slot) {
+    ConfigModel& model = link_.model();
+    const auto path = platform::services().openFile(
+        ProfileFileRequest(model.language.text(kImportTitle),
+                           lastFolder_.empty() ? std::string() : lastFolder_ + "/"));
+    if (!path) return;
+    RememberFolder(*path);
+    // Read into a copy first: a file that is not a whole profile changes nothing.
+    ProfileRecord imported = model.profiles[static_cast<size_t>(slot)];
+    if (!ReadProfileFile(imported, *path)) {
+        Warn(kImportRefusedText);
+        return;
+    }
+    model.profiles[static_cast<size_t>(slot)] = imported;
+    SaveAndRefresh();
+    // The mouse must run what the window shows as the current profile.
+    if (slot == model.currentSlot()) link_.SettingsChanged(kUploadAll);
+}
+
+void ProfileMenuController::Export(int slot) {
+    ConfigModel& model = link_.model();
+    const ProfileRecord& record = model.profiles[static_cast<size_t>(slot)];
+    const std::string name = FileNameFor(record.value(kProfileName));
+    const auto path = platform::services().saveFile(ProfileFileRequest(
+        model.language.text(kExportTitle), lastFolder_.empty() ? name : lastFolder_ + "/" + name));
+    if (!path) return;
+    RememberFolder(*path);
+    if (!SaveProfileFile(record, *path)) Warn(kExportFailedText);
+}
+
+void ProfileMenuController::Rename(int slot) {
+    CEditProfileDlg dialog(link_.model(), host_, slot);
+    if (dialog.DoModal(&host_.dialog()) == ui::CFramedDlg::kOk) SaveAndRefresh();
+}
+
+void ProfileMenuController::Delete(int slot) {
+    ConfigModel& model = link_.model();
+    if (slot == model.currentSlot()) {
+        Warn(kCurrentNotDeletedText);
+        return;
+    }
+    ProfileList list = ProfileList::Read(model.settings);
+    if (!list.Remove(slot)) return;
+    list.Write(model.settings);
+    SaveAndRefresh();
+}
+
+void ProfileMenuController::Add() {
+    const ProfileList list = ProfileList::Read(link_.model().settings);
+    if (list.full()) return;
+    CAddProfileDlg dialog(link_.model(), host_, list.nextFree());
+    if (dialog.DoModal(&host_.dialog()) == ui::CFramedDlg::kOk) SaveAndRefresh();
+}
+
+void ProfileMenuController::SaveAndRefresh() {
+    ConfigModel& model = link_.model();
+    model.SaveCurrentProfileIndex();
+    model.SaveAllProfiles();
+    link_.refreshDisplay();
+}
+
+void ProfileMenuController::Warn(int message) {
+    const LanguageTable& language = link_.model().language;
+    host_.ShowAttention(language.text(kCaptionText), language.text(message), nullptr);
+}
+
+void ProfileMenuController::RememberFolder(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos)
+        lastFolder_ = slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+}  // namespace vexmo

@@ -1,0 +1,208 @@
+#include "macros/MacroExchange.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "macros/MacroLibraryFile.h"
+
+namespace vexmo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A library to export from, a library to import into, and the file between them.
+class MacroExchange : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("vexmo-exchange-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Adds a macro of `keys` key presses at the selection's insertion level.
+    static MacroLocation AddMacro(MacroLibrary& library, MacroLocation selection, const char* name,
+                                  int keys = 1) {
+        EXPECT_EQ(library.AddMacro(ascii(name), selection), 0) << name;
+        MacroRecord* record = library.ItemAt(selection)->macro.get();
+        for (int i = 0; i < keys; ++i)
+            record->InsertAction(i, MacroAction::key(static_cast<uint8_t>(0x41 + i), false));
+        record->loopType = 4;
+        return selection;
+    }
+    static MacroLocation AddFolder(MacroLibrary& library, MacroLocation selection,
+                                   const char* name) {
+        EXPECT_EQ(library.AddFolder(ascii(name), selection), 0) << name;
+        return selection;
+    }
+
+    // Writes `from` with `selected` in line 3 and reads it into `into`; returns line 3's location.
+    MacroLocation RoundTrip(const MacroLibrary& from, const MacroLocation& selected,
+                            MacroLibrary& into) {
+        const std::string path = (dir_ / "exchange.mbf").string();
+        EXPECT_TRUE(WriteMacroLibraryFile(path, from, selected));
+        const MacroLibraryReadResult read = ReadMacroLibraryFile(path, into);
+        EXPECT_TRUE(read.success);
+        return read.selected;
+    }
+
+    static std::vector<Text> Names(const MacroLibrary& library) {
+        std::vector<Text> names;
+        library.ForEachUsedSlot([&](const MacroLocation& at, const MacroItem& item) {
+            names.push_back(formatDec(at.stage) + u":" + item.name);
+        });
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(MacroExchange, OneMacroClashesUntilRenamedThenArrivesAsACopyWithANewIndex) {
+    MacroLibrary library;
+    const MacroLocation macro = AddMacro(library, MacroLocation::none(), "Combo", 4);
+    EXPECT_EQ(ExportOneFileName(library, macro), Text(u"Combo.mkf"));
+
+    MacroLibrary file;
+    const MacroLocation named = RoundTrip(library, macro, file);
+    MacroLocation selection = macro;
+    EXPECT_EQ(ImportOneMacro(library, selection, file, named), ImportResult::NameClash);
+    EXPECT_EQ(selection, macro);
+    EXPECT_EQ(Names(library), std::vector<Text>{u"0:Combo"});
+
+    library.ItemAt(macro)->name = u"Renamed";
+    EXPECT_EQ(ImportOneMacro(library, selection, file, named), ImportResult::Imported);
+    EXPECT_EQ(selection, MacroLocation::root(1));
+    const MacroRecord& copy = *library.ItemAt(selection)->macro;
+    const MacroRecord& original = *library.ItemAt(macro)->macro;
+    EXPECT_EQ(library.ItemAt(selection)->name, u"Combo");
+    EXPECT_NE(copy.macroKeyIndex, original.macroKeyIndex);
+    EXPECT_EQ(copy.actionNum, 4u);
+    EXPECT_EQ(copy.loopType, 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(copy.actions[i].code, original.actions[i].code) << i;
+}
+
+TEST_F(MacroExchange, OneMacroFromAFileThatNamesNoItemChangesNothing) {
+    MacroLibrary library;
+    const MacroLocation folder = AddFolder(library, MacroLocation::none(), "Games");
+    EXPECT_EQ(ExportOneFileName(library, folder), std::nullopt);  // a folder exports nothing
+    EXPECT_EQ(ExportOneFileName(library, MacroLocation::none()), std::nullopt);
+
+    MacroLibrary file;
+    const MacroLocation named = RoundTrip(library, MacroLocation::none(), file);
+    EXPECT_EQ(named.stage, -1);
+    MacroLocation selection = folder;
+    EXPECT_EQ(ImportOneMacro(library, selection, file, named), ImportResult::NoMacroNamed);
+    EXPECT_EQ(selection, folder);
+    EXPECT_EQ(Names(library), std::vector<Text>{u"0:Games"});
+}
+
+TEST_F(MacroExchange, OneMacroIntoASelectedFolderOpensIt) {
+    MacroLibrary source;
+    const MacroLocation macro = AddMacro(source, MacroLocation::none(), "Jump");
+    MacroLibrary file;
+    const MacroLocation named = RoundTrip(source, macro, file);
+
+    MacroLibrary library;
+    const MacroLocation folder = AddFolder(library, MacroLocation::none(), "Games");
+    MacroLocation selection = folder;
+    EXPECT_EQ(ImportOneMacro(library, selection, file, named), ImportResult::Imported);
+    EXPECT_EQ(selection, MacroLocation::level1(0, 0));
+    EXPECT_EQ(library.ItemAt(folder)->folderIsOpen, 1);
+}
+
+// A tree of every kind: root macros, a root folder with a macro and a level-1 folder holding a
+// macro.
+void BuildTree(MacroLibrary& library) {
+    const MacroLocation none = MacroLocation::none();
+    MacroLocation a = none;
+    library.AddMacro(u"A", a);
+    MacroLocation folder = none;
+    library.AddFolder(u"F", folder);
+    MacroLocation inF = folder;
+    library.AddMacro(u"FA", inF);
+    MacroLocation sub = folder;
+    library.AddFolder(u"FS", sub);
+    MacroLocation inSub = sub;
+    library.AddMacro(u"FSA", inSub);
+    library.ItemAt(inSub)->macro->InsertAction(0, MacroAction::delay(70));
+    MacroLocation b = none;
+    library.AddMacro(u"B", b);
+}
+
+TEST_F(MacroExchange, AllIsRecreatedInAnEmptyLibraryFromANothingSelectedExport) {
+    MacroLibrary source;
+    BuildTree(source);
+    EXPECT_EQ(ExportAllFileName(source, MacroLocation::none()), u"AllMacroKey.mbf");
+    EXPECT_EQ(ExportAllFileName(source, MacroLocation::root(1)), u"F.mbf");
+    MacroLibrary file;
+    const MacroLocation named = RoundTrip(source, MacroLocation::none(), file);
+    EXPECT_EQ(named.stage, -1);
+
+    MacroLibrary library;
+    MacroLocation selection = MacroLocation::none();
+    EXPECT_EQ(ImportAllMacros(library, selection, file, named), ImportResult::Imported);
+    EXPECT_EQ(Names(library), Names(source));
+    EXPECT_EQ(library.ItemAt(MacroLocation::level2(1, 1, 0))->macro->actions[0].delayMs(), 70u);
+    EXPECT_EQ(selection, MacroLocation::root(2));  // the last item created: B
+
+    // The same file again: every name clashes, so nothing is added.
+    selection = MacroLocation::none();
+    EXPECT_EQ(ImportAllMacros(library, selection, file, named), ImportResult::NameClash);
+    EXPECT_EQ(Names(library), Names(source));
+}
+
+TEST_F(MacroExchange, AllIntoALevelOneFolderTakesOnlyTheFilesMacros) {
+    MacroLibrary source;
+    BuildTree(source);
+    MacroLibrary file;
+    const MacroLocation named = RoundTrip(source, MacroLocation::none(), file);
+
+    MacroLibrary library;
+    const MacroLocation root = AddFolder(library, MacroLocation::none(), "Mine");
+    const MacroLocation level1 = AddFolder(library, root, "Inner");
+    MacroLocation selection = level1;
+    EXPECT_EQ(ImportAllMacros(library, selection, file, named), ImportResult::Imported);
+    EXPECT_EQ(Names(library), (std::vector<Text>{u"0:Mine", u"1:Inner", u"2:A", u"2:B"}));
+    EXPECT_EQ(selection, MacroLocation::level2(0, 0, 1));
+}
+
+TEST_F(MacroExchange, AllFromANamedRootMacroTakesTheRunFromItsSlot) {
+    MacroLibrary source;
+    for (const char* name : {"M0", "M1", "M2", "M3", "M4", "M5"})
+        AddMacro(source, MacroLocation::none(), name);
+    MacroLibrary file;
+    const MacroLocation named = RoundTrip(source, MacroLocation::root(3), file);
+
+    MacroLibrary library;
+    MacroLocation selection = MacroLocation::none();
+    EXPECT_EQ(ImportAllMacros(library, selection, file, named), ImportResult::Imported);
+    EXPECT_EQ(Names(library), (std::vector<Text>{u"0:M3", u"0:M4", u"0:M5"}));
+}
+
+TEST_F(MacroExchange, AllFromANamedFolderWithNoFolderSelectedTakesThatFolderOnly) {
+    MacroLibrary source;
+    BuildTree(source);
+    MacroLibrary file;
+    const MacroLocation named = RoundTrip(source, MacroLocation::root(1), file);  // folder F
+
+    MacroLibrary library;
+    MacroLocation selection = MacroLocation::none();
+    EXPECT_EQ(ImportAllMacros(library, selection, file, named), ImportResult::Imported);
+    EXPECT_EQ(Names(library), (std::vector<Text>{u"0:F", u"1:FA", u"1:FS", u"2:FSA"}));
+
+    // Into a root folder: the file folder becomes a level-1 folder with its macros only.
+    MacroLibrary other;
+    const MacroLocation mine = AddFolder(other, MacroLocation::none(), "Mine");
+    selection = mine;
+    const MacroLocation all = RoundTrip(source, MacroLocation::none(), file);
+    EXPECT_EQ(ImportAllMacros(other, selection, file, all), ImportResult::Imported);
+    EXPECT_EQ(Names(other), (std::vector<Text>{u"0:Mine", u"1:A", u"1:F", u"1:B", u"2:FA"}));
+}
+
+}  // namespace
+}  // namespace vexmo

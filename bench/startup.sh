@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Start-up time to the first shown main window, resident memory after start, and idle wake-ups,
-# for `vexmo --demo` and for an empty Qt window of the same size, on an Xvfb screen.
+# for `vexmo --demo` and for an empty Qt window of the same size in the same run, on an Xvfb
+# screen; then the program's figures as multiples of the empty window's. The program starts on a
+# data folder with five profiles and a full macro library (bench/BenchData.cpp).
 # usage: bench/startup.sh BUILD_DIR [RUNS [SCREEN]]   with a Release build with the benchmarks;
 # SCREEN 1920x1080 (UiScale 1.0, the default) or 2560x1700 (2.0); needs Xvfb, xdotool, strace, bc
+# VEXMO_BENCH_HEAPTRACK=FILE: also records the program's heap with heaptrack into FILE.zst.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-7}
@@ -54,11 +57,14 @@ measure() {
         fi
         stop "$pid"
     done
+    local start_ms; start_ms=$(printf '%s\n' "${times[@]}" | median)
     printf '%-14s start %4s ms (median of %d)   RSS %6s kB   idle %3s main-thread wake-ups/s\n' \
-        "$name" "$(printf '%s\n' "${times[@]}" | median)" "$runs" "$rss" "$idle"
+        "$name" "$start_ms" "$runs" "$rss" "$idle"
+    echo "$start_ms $rss" >"$work/result.${name// /_}"
 }
 
-"$build/vexmo" --demo >/dev/null 2>&1 & first=$!  # creates the data folder: later runs are warm
+"$build/bench/vexmo_bench_data" "$XDG_DATA_HOME/VexmoraData20240827B"
+"$build/vexmo" --demo >/dev/null 2>&1 & first=$!  # completes the data folder: later runs are warm
 until xdotool search --onlyvisible --name "Tessik TK-508 Gaming mouse" >/dev/null 2>&1; do sleep 0.05; done
 stop "$first"
 
@@ -66,3 +72,18 @@ scale=1
 [[ "$screen" == 2560x1700 ]] && scale=2
 measure "empty window" "Empty window" "$build/bench/vexmo_empty_window" "$scale"
 measure "vexmo --demo" "Tessik TK-508 Gaming mouse" "$build/vexmo" --demo
+
+read -r empty_ms empty_rss <"$work/result.empty_window"
+read -r vexmo_ms vexmo_rss <"$work/result.vexmo_--demo"
+printf 'vexmo / empty window at %s: start x%s   RSS x%s\n' "$screen" \
+    "$(echo "scale=2; $vexmo_ms / $empty_ms" | bc)" "$(echo "scale=2; $vexmo_rss / $empty_rss" | bc)"
+
+if [[ -n "${VEXMO_BENCH_HEAPTRACK:-}" ]]; then  # where the program's heap goes
+    heaptrack -o "$VEXMO_BENCH_HEAPTRACK" "$build/vexmo" --demo >/dev/null 2>&1 & tracer=$!
+    until xdotool search --onlyvisible --name "Tessik TK-508 Gaming mouse" >/dev/null 2>&1; do
+        sleep 0.05
+    done
+    sleep 3
+    for child in $(pgrep -P "$tracer"); do kill -TERM "$child"; done  # the program ends in order
+    wait "$tracer" 2>/dev/null || true
+fi

@@ -42,17 +42,51 @@ void pushButton(Canvas& cv, State s) {
     drawSurface(cv.p, QRectF(QPointF(0, 0), cv.size), surfaceFor(s), 3);
 }
 
-// Section headers: a bar with a red key line on the left and a chevron on the right.
-void header(Canvas& cv, State s) {
+// What a header bar does, and so what its right end shows.
+enum class HeaderKind {
+    Title,   // a title that opens nothing: no chevron
+    Closed,  // a closed section: the chevron points right, towards "open me"
+    Open,    // an open section: the chevron points down to its content, which a red rule joins
+};
+
+// A chevron pointing right inside r.
+void drawChevronRight(QPainter& p, const QRectF& r, const QColor& colour, qreal width) {
+    QPainterPath path(QPointF(r.left(), r.top()));
+    path.lineTo(r.right(), r.center().y());
+    path.lineTo(r.left(), r.bottom());
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+// Section headers: a bar with a red key line on the left; collapsible ones end in a chevron
+// that says whether the section is open.
+void header(Canvas& cv, State s, HeaderKind kind) {
     QPainter& p = cv.p;
     const QRectF r(QPointF(0, 0), cv.size);
     const bool hot = s != State::Normal;
-    fillVertical(p, roundedPath(r, 0), r, hot ? QColor(52, 52, 57) : QColor(36, 36, 40),
-                 hot ? QColor(34, 34, 38) : QColor(25, 25, 28));
-    p.fillRect(QRectF(0, 0, r.width(), 1), QColor(255, 255, 255, hot ? 26 : 14));
-    p.fillRect(QRectF(0, r.height() - 1, r.width(), 1), hot ? kRed : kHairline);
-    p.fillRect(QRectF(0, 0, 3, r.height()), hot ? kRedBright : kRed);
-    drawChevronDown(p, QRectF(r.width() - 17, 10.5, 7, 4), hot ? kWhite : kGlyphDim, 1.5);
+    const bool open = kind == HeaderKind::Open;
+    fillVertical(p, roundedPath(r, 0), r,
+                 open  ? QColor(58, 30, 34)
+                 : hot ? QColor(52, 52, 57)
+                       : QColor(36, 36, 40),
+                 open  ? QColor(38, 22, 25)
+                 : hot ? QColor(34, 34, 38)
+                       : QColor(25, 25, 28));
+    p.fillRect(QRectF(0, 0, r.width(), 1), QColor(255, 255, 255, hot || open ? 26 : 14));
+    p.fillRect(QRectF(0, r.height() - (open ? 2 : 1), r.width(), open ? 2 : 1),
+               open || hot ? kRed : kHairline);
+    p.fillRect(QRectF(0, 0, open ? 4 : 3, r.height()), hot || open ? kRedBright : kRed);
+    switch (kind) {
+        case HeaderKind::Title:
+            break;
+        case HeaderKind::Closed:
+            drawChevronRight(p, QRectF(r.width() - 15.5, 9, 4, 7), hot ? kWhite : kGlyphDim, 1.5);
+            break;
+        case HeaderKind::Open:
+            drawChevronDown(p, QRectF(r.width() - 17, 10.5, 7, 4), kWhite, 1.5);
+            break;
+    }
 }
 
 // Drop-down fields: a dark field, a divider and a chevron in the right-hand cell.
@@ -183,8 +217,14 @@ void addControlSkins(Catalogue& c) {
     addStates(c, "button2", {69, 20}, {kNr, kOv}, pushButton);
     addStates(c, "button4", {215, 45}, {kNr}, pushButton);
 
-    addStates(c, "header", {262, 25}, {kNr, kOv}, header);
-    addStates(c, "header2", {230, 25}, {kNr, kOv}, header);
+    // Collapsible section headers: closed (normal, hovered) and open.
+    addStates(c, "header", {262, 25}, {kNr, kOv},
+              [](Canvas& cv, State s) { header(cv, s, HeaderKind::Closed); });
+    addStates(c, "header", {262, 25}, {kDn},
+              [](Canvas& cv, State s) { header(cv, s, HeaderKind::Open); });
+    // Titles of the left column: they open nothing.
+    addStates(c, "header2", {230, 25}, {kNr, kOv},
+              [](Canvas& cv, State s) { header(cv, s, HeaderKind::Title); });
 
     addStates(c, "combo2", {162, 21}, {kNr, kOv}, comboField);
     addStates(c, "combo3", {117, 14}, {kNr, kOv}, comboField);

@@ -166,7 +166,7 @@ void mockMainWindow(Mock& m) {
         m.fill(QRectF(874 + x, 240, 26, 12), colours[i]);
     }
     // Polling rate open below it.
-    m.image("header_ov.png", QRectF(846, 263, 262, 25));
+    m.image("header_dn.png", QRectF(846, 263, 262, 25));
     m.text(QRectF(858, 263, 200, 25), "Polling rate", Qt::white);
     m.image("Frame_Lighting_Setting.bmp", QRectF(846, 288, 262, 180));
     m.image("125hz_nr.png", QRectF(905, 308, 72, 72));

@@ -4,7 +4,6 @@
 #include <unistd.h>
 #include <QSocketNotifier>
 #include <csignal>
-#include <cstdio>
 
 #include "app/CVexmoDlg.h"
 #include "app/CtlWindowTarget.h"
@@ -42,7 +41,6 @@ int CVexmoApp::Run() {
     }
 
     DeviceBackend devices({options_.demo, options_.tracePath, options_.controlPath});
-    if (!devices.warning().empty()) std::fprintf(stderr, "vexmo: %s\n", devices.warning().c_str());
     CVexmoDlg window({options_.dataDirectory, options_.locale}, devices.backend());
     instance->onActivationRequest([&window] { window.post(msg::kActivateInstance, 0, 0); });
     // vexmoctl's commands, applied through the window's own handlers.

@@ -8,6 +8,7 @@
 #include "app/CAttentionDlg.h"
 #include "app/CFirmwareResetDlg.h"
 #include "app/CProgressBarDlg.h"
+#include "app/Documentation.h"
 #include "app/FileNotices.h"
 #include "app/LanguageFiles.h"
 #include "app/OsdPresenter.h"
@@ -29,7 +30,7 @@ namespace vexmo {
 namespace {
 
 // Text entries the main window shows itself.
-constexpr int kTextShow = 1;
+constexpr int kTextShow = 430;
 constexpr int kTextExit = 2;
 constexpr int kTextCaption = 150;
 constexpr int kTextLeftClickWarning = 151;
@@ -222,6 +223,10 @@ void CVexmoDlg::DrawBackground(QPainter& painter, const QRect& client) {
     DrawControls(painter, client);
 }
 
+void CVexmoDlg::ComposeBackground(QPainter& painter) {
+    display_.PaintFixedPictures(painter);
+}
+
 // --- routing table handlers ---
 
 void CVexmoDlg::OnActivateInstance(const platform::Message&) {
@@ -270,7 +275,12 @@ void CVexmoDlg::OnDeviceChange(const platform::Message& message) {
 
 void CVexmoDlg::OnHideToTray(const platform::Message& message) {
     if (message.lparam != ui::kClicked) return;
-    onCloseRequest();
+    // Without a tray, minimise iconifies: only close ends the program there.
+    if (message.id == id::kMinimise && !platform::services().tray().available()) {
+        showMinimized();
+    } else {
+        onCloseRequest();
+    }
 }
 
 void CVexmoDlg::OnSectionHeader(const platform::Message& message) {
@@ -313,9 +323,8 @@ void CVexmoDlg::OnMacroManager(const platform::Message& message) {
 }
 
 void CVexmoDlg::OnLink(const platform::Message& message) {
-    if (message.lparam == ui::kClicked) {
-        platform::services().openUrl(toUtf8(MainDisplay::kWebAddress));
-    }
+    if (message.lparam == ui::kClicked && !display_.documentation().empty())
+        platform::services().openUrl(FileUrl(display_.documentation()));
 }
 
 void CVexmoDlg::OnProfileMenu(const platform::Message& message) {
@@ -433,7 +442,7 @@ void CVexmoDlg::setWorkingDpiPosition(int position) {
 void CVexmoDlg::onSensorChanged() {
     display_.SetSensorOptionShown(model_.dpiSteps.capability());
     display_.SetDpiMaximum(model_.dpiSteps.count());
-    invalidate();
+    refreshDisplay();  // the DPI labels and the active level follow the new defaults at once
 }
 
 void CVexmoDlg::armDeferredSave() {

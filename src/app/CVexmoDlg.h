@@ -122,6 +122,7 @@ public:
     void onCloseRequest() override;
     bool filterKey(const platform::KeyEvent& event) override;
     void DrawBackground(QPainter& painter, const QRect& client) override;
+    void ComposeBackground(QPainter& painter) override;
 
 private:
     using Handler = void (CVexmoDlg::*)(const platform::Message&);

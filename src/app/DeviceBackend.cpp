@@ -13,7 +13,8 @@
 
 namespace vexmo {
 
-DeviceBackend::DeviceBackend(const Options& options) : controlPath_(options.controlPath) {
+DeviceBackend::DeviceBackend(const Options& options)
+    : controlPath_(options.controlPath), warn_(options.warn) {
     hid::HidBackend* inner = nullptr;
     if (options.demo) {
         mouse_ = std::make_unique<hid::VirtualMouse>(clock_);
@@ -29,7 +30,7 @@ DeviceBackend::DeviceBackend(const Options& options) : controlPath_(options.cont
             traced_ = std::move(traced);
             active_ = traced_.get();
         } else {
-            warning_ = "cannot write the HID trace to " + options.tracePath;
+            Warn("cannot write the HID trace to " + options.tracePath);
         }
     }
 }
@@ -37,6 +38,15 @@ DeviceBackend::DeviceBackend(const Options& options) : controlPath_(options.cont
 DeviceBackend::~DeviceBackend() {
     if (control_) control_->stop();
     if (mouse_) mouse_->setHotplugCallback({});
+}
+
+void DeviceBackend::Warn(std::string problem) {
+    warning_ = std::move(problem);
+    if (warn_) {
+        warn_(warning_);
+    } else {
+        std::fprintf(stderr, "vexmo: %s\n", warning_.c_str());
+    }
 }
 
 void DeviceBackend::StartNotices(platform::Window& window) {
@@ -50,7 +60,7 @@ void DeviceBackend::StartNotices(platform::Window& window) {
             control_ = std::make_unique<hid::ControlFifoReader>(
                 controlPath_,
                 [mouse](const std::string& line) { hid::VirtualMouseControl(*mouse).apply(line); });
-            if (!control_->start()) warning_ = "demo control: " + control_->error();
+            if (!control_->start()) Warn("demo control: " + control_->error());
         }
         return;
     }

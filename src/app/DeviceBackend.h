@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QSocketNotifier>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
         bool demo = false;
         std::string tracePath;    // empty: no trace
         std::string controlPath;  // demo control FIFO; empty: none
+        // Told each problem worth telling the user (trace or control file unusable) when it
+        // arises; empty: printed on the terminal.
+        std::function<void(const std::string&)> warn;
     };
 
     explicit DeviceBackend(const Options& options);
@@ -38,7 +42,7 @@ public:
     hid::VirtualMouse* virtualMouse() const { return mouse_.get(); }
     // Starts delivering arrival and removal notices (and demo commands) to the window.
     void StartNotices(platform::Window& window);
-    // Problems worth telling the user on the terminal (trace or control file unusable).
+    // The last problem told (trace or control file unusable); empty when none.
     const std::string& warning() const { return warning_; }
 
 private:
@@ -51,6 +55,9 @@ private:
     std::unique_ptr<hid::ControlFifoReader> control_;
     std::unique_ptr<hid::UdevMonitor> udev_;
     std::unique_ptr<QSocketNotifier> udevNotifier_;
+    void Warn(std::string problem);
+
+    std::function<void(const std::string&)> warn_;
     std::string warning_;
 };
 

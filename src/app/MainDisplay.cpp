@@ -1,5 +1,6 @@
 #include "app/MainDisplay.h"
 
+#include "app/Documentation.h"
 #include "base/LanguageTable.h"
 #include "device/DeviceSession.h"
 #include "performance/DpiStepTable.h"
@@ -59,6 +60,7 @@ const char* const kLegendDots[3] = {"skins/battery_green.png", "skins/battery_or
 const char* const kPollingSkins[4] = {"125hz", "250hz", "500hz", "1000hz"};
 constexpr int kPollingPos[4][2] = {{59, 20}, {59, 92}, {131, 92}, {131, 20}};
 constexpr int kSensorHeader = 3011;
+constexpr int kTextDocumentation = 431;
 
 std::string numbered(const char* stem, int n) {
     return stem + std::to_string(n) + ".png";
@@ -172,15 +174,14 @@ void MainDisplay::CreateLeftColumn(const LanguageTable& language) {
     motionWakeup_ = check(id::kMotionWakeup, 678);
     text(3402, design(70, 658, 200, 18), language.text(268));
     text(3402, design(70, 678, 200, 18), language.text(274));
-    auto* mouse = add(std::make_unique<ui::CStaticImage>(w, 3400, design(457, 171, 215, 398),
-                                                         Text{}, true, true));
-    mouse->LoadImage("skins/mouse/mouse_nr.png");
     imageButton(id::kProfileMenu, design(36, 700, 69, 20), language.text(1), "skins/button2_nr.png",
                 "skins/button2_ov.png");
     text(3021, design(150, 702, 210, 18), language.text(3) + u":1.1.12");
-    auto* link = add(std::make_unique<ui::CLinkButton>(w, design(463, 660, 200, 18), kWebAddress,
-                                                       true, true, false));
-    link->SetFont(ui::Env().uiFont.height, kTahoma);
+    // The link opens the installed documentation; without any it is not shown.
+    documentation_ = FindDocumentation(ui::Env().appDirectory);
+    add(std::make_unique<ui::CLinkButton>(w, design(463, 660, 200, 18),
+                                          language.text(kTextDocumentation), true,
+                                          !documentation_.empty(), false));
     imageButton(id::kRestore, design(1040, 700, 69, 20), language.text(7), "skins/button2_nr.png",
                 "skins/button2_ov.png");
 
@@ -197,8 +198,8 @@ void MainDisplay::CreateLeftColumn(const LanguageTable& language) {
             w, headerIds[i], design(SectionLayout::kLeft, 0, SectionLayout::kWidth, 25),
             language.text(headers[i].second), true,
             s != SectionLayout::kSensor || sections_.sensorShown(), false, Text{}, Text{}, 0));
-        // An open section shows the header as hovered; the skins have no pressed look.
-        h->images().LoadStates("skins/header_nr.png", "skins/header_ov.png", "skins/header_ov.png");
+        // Closed, hovered and open: the chevron says which.
+        h->images().LoadStates("skins/header_nr.png", "skins/header_ov.png", "skins/header_dn.png");
         h->SetTextColours(kWhite, kWhite, kWhite);
         h->SetMargins(Scaled(12), Scaled(24));
         h->SetTicked(sections_.isOpen(s));
@@ -239,8 +240,8 @@ void MainDisplay::CreateSections(const LanguageTable& language, int dpiStepCount
                                                                 Text{}, true, shown, false),
                           874 + x, 212, 26, 11, true);
         label->images().LoadStrip("skins/dpi_value.png", 3);
-        // Five digits fit the 26-unit label only in a small face.
-        label->SetFont(Scaled(8), kTahoma);
+        // Five digits fit the 26-unit label only in a small face (an 8-pixel em at 1.0).
+        label->SetFont(Scaled(10), kTahoma);
         dpiLabels_[k] = label;
     }
 
@@ -336,6 +337,12 @@ void MainDisplay::SetDpiMaximum(int stepCount) {
 void MainDisplay::PaintPanel(QPainter& painter, int x, int y, int w, int h) {
     const QRect target = ui::ToQRect(design(x, y, w, h));
     panel_.draw(painter, target);
+}
+
+void MainDisplay::PaintFixedPictures(QPainter& painter) {
+    // The mouse picture never changes or moves: it becomes part of the background.
+    ui::LoadSkinImage("skins/mouse/mouse_nr.png")
+        .draw(painter, ui::ToQRect(design(457, 171, 215, 398)));
 }
 
 void MainDisplay::PaintContent(QPainter& painter) {

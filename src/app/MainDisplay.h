@@ -35,7 +35,6 @@ public:
     static constexpr int kDpiLevelsShown = 6;
     static constexpr int kDpiLevels = 8;
     static constexpr const char* kVersion = ":1.1.12";
-    static constexpr const char16_t* kWebAddress = u"https://vexmo.example";
 
     explicit MainDisplay(ui::CDlgBase& window);
 
@@ -50,11 +49,15 @@ public:
     // Every DPI value display takes the sensor's step count as its maximum.
     void SetDpiMaximum(int stepCount);
 
-    // Panels and the highlighted number, painted under the controls.
+    // The mouse picture, drawn once into the window's background when that is loaded.
+    void PaintFixedPictures(QPainter& painter);
+    // Panels and the highlighted number (over the mouse picture), painted under the controls.
     void PaintContent(QPainter& painter);
     // 0 for none, else the mouse button (1..6) whose number is painted over the mouse picture.
     void SetHighlightedButton(int button);
     int highlightedButton() const { return highlightedButton_; }
+    // The documentation the link at the bottom opens (absolute path); empty hides the link.
+    const std::string& documentation() const { return documentation_; }
 
     // Everything from the current profile (and the window's working DPI position).
     void Refresh(ConfigModel& model, const LanguageTable& language);
@@ -107,6 +110,7 @@ private:
     SensorPageHolders holders_;
     int workingDpiPosition_ = 0;
     int highlightedButton_ = 0;
+    std::string documentation_;
     ui::SkinImage panel_;
     ui::SkinImage numberPicture_;  // of the highlighted button, loaded when it is needed
 

@@ -14,3 +14,9 @@ install(CODE "file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin)
                     \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/vexmo)")
 install(FILES ${PROJECT_SOURCE_DIR}/resources/vexmo.desktop DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/70-vexmo.rules DESTINATION lib/udev/rules.d)
+
+# The documentation the main window's link opens: beside the program in the build tree, in
+# share/doc/vexmo once installed.
+configure_file(${PROJECT_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/doc/README.md COPYONLY)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/vexmo)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION share/doc/vexmo/docs)

@@ -127,6 +127,10 @@ void Window::show(bool activate) {
     if (host_ != nullptr) host_->show(activate && mayTakeFocus());
 }
 
+void Window::showMinimized() {
+    if (host_ != nullptr) host_->showMinimized();
+}
+
 void Window::showNormal() {
     if (host_ != nullptr) host_->showNormal();
 }

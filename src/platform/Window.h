@@ -79,6 +79,7 @@ public:
     QPoint clientToScreen(const QPoint& point) const { return geometry().topLeft() + point; }
     void show(bool activate = true);
     void showNormal();
+    void showMinimized();  // iconifies the window (the taskbar brings it back)
     void hide();
     bool isVisible() const;
     bool isMinimized() const;

@@ -37,6 +37,7 @@ public:
     virtual QRect geometry() const = 0;  // screen coordinates
     virtual void show(bool activate) = 0;
     virtual void showNormal() = 0;
+    virtual void showMinimized() = 0;  // iconified
     virtual void hide() = 0;
     virtual bool isVisible() const = 0;
     virtual bool isMinimized() const = 0;

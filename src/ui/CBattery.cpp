@@ -52,6 +52,8 @@ void CBattery::Draw(QPainter& painter, const QRect&) {
             DrawFill(painter, full_, level_);
             break;
         case Mode::Charging:
+            // The empty cell underneath keeps the casing whole above the animated level.
+            empty_.draw(painter, qrect());
             DrawFill(painter, charging_, step_);
             lightning_.draw(painter, qrect());
             break;

@@ -1,5 +1,5 @@
 // The battery indicator (always identifier 3406): an empty cell filled to the charge level, the
-// charging animation with its lightning, or a full cell with the lightning.
+// charging animation over the empty cell with its lightning, or a full cell with the lightning.
 #pragma once
 
 #include "ui/CControlBase.h"

@@ -26,7 +26,7 @@ void CControlBase::SetText(const Text& text) {
 }
 
 void CControlBase::SetFont(int height, const Text& face) {
-    font_ = MakeFont(face, height);
+    font_ = MakeCellFont(face, height);
 }
 
 intptr_t CControlBase::Notify(uint32_t message, uintptr_t wparam, intptr_t lparam) {

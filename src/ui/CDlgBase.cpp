@@ -25,6 +25,7 @@ CDlgBase::~CDlgBase() {
     // Popups still open go with their owner (see onOwnerGone); controls go before the window.
     for (auto& group : groups_)
         group.clear();
+    PruneSharedImages();
 }
 
 void CDlgBase::SetSize(int width, int height) {
@@ -95,6 +96,7 @@ void CDlgBase::ReleaseAllImages() {
         for (const auto& control : group)
             control->ReleaseImages();
     }
+    PruneSharedImages();
 }
 
 bool CDlgBase::LoadBackgroundFromResource(int bitmapNumber) {
@@ -131,21 +133,33 @@ bool CDlgBase::SetBackground(SkinImage image) {
 
     const QSize target(static_cast<int>((w - trim_) * s), static_cast<int>((h - trim_) * s));
     if (px.size() == target && w == kMainDesignWidth && h == kMainDesignHeight) {
-        // The decoded image is already the buffer (a 2x image at UiScale 2.0): share it.
-        background_ = px;
+        // The decoded image is already the picture at its size (a 2x image at UiScale 2.0).
+        QImage composed = px;
+        image.release();  // the one copy is painted on
+        {
+            QPainter painter(&composed);
+            ComposeBackground(painter);
+        }
+        background_ = TiledImage(composed);
         return true;
     }
-    background_ = QImage(target.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    background_.fill(Qt::black);
-    QPainter painter(&background_);
-    image.draw(painter, QRect(QPoint(0, 0), target),
-               QRect(0, 0, kMainDesignWidth, kMainDesignHeight));
+    QImage scaled(target.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    scaled.fill(Qt::black);
+    {
+        QPainter painter(&scaled);
+        image.draw(painter, QRect(QPoint(0, 0), target),
+                   QRect(0, 0, kMainDesignWidth, kMainDesignHeight));
+        ComposeBackground(painter);
+    }
+    background_ = TiledImage(scaled);
     return true;
 }
 
 void CDlgBase::DrawBaseAndBackground(QPainter& painter, const QRect& client) {
     painter.fillRect(client, ToQColor(baseColor_));
-    if (!background_.isNull()) painter.drawImage(0, 0, background_);
+    if (background_.isNull()) return;
+    // Only the tiles under what is being repainted.
+    background_.draw(painter, paintClip_.isNull() ? client : client.intersected(paintClip_));
 }
 
 void CDlgBase::DrawBackground(QPainter& painter, const QRect& client) {

@@ -15,6 +15,7 @@
 #include "platform/Window.h"
 #include "ui/CControlBase.h"
 #include "ui/SkinImage.h"
+#include "ui/TiledImage.h"
 
 namespace vexmo::ui {
 
@@ -69,8 +70,8 @@ public:
     void SetBaseColor(Colour colour) { baseColor_ = colour; }
     QSize backgroundSize() const { return backgroundSize_; }
     int trim() const { return trim_; }
-    const QImage& backgroundBuffer() const { return background_; }
-    // Fills the area with baseColor and copies the background buffer over it.
+    const TiledImage& backgroundBuffer() const { return background_; }
+    // Fills the area with baseColor and draws the background's tiles over the part repainted.
     void DrawBaseAndBackground(QPainter& painter, const QRect& client);
 
     // Popup slots.
@@ -88,6 +89,9 @@ public:
     virtual void DrawControls(QPainter& painter, const QRect& rect);
     // Creates the dialog's controls for the client rectangle.
     virtual void CreateControls(const Rect& client) {}
+    // Draws pictures that never change or move into the background (window pixels) when it is
+    // loaded, so they cost no memory of their own; default none.
+    virtual void ComposeBackground(QPainter& painter) {}
 
     const QFont& dialogFont() const { return dialogFont_; }
     CControlBase* hotControl() const { return hot_; }
@@ -121,7 +125,7 @@ private:
     Colour baseColor_ = kDefaultBaseColor;
     QSize backgroundSize_{100, 100};
     int trim_ = 0;
-    QImage background_;
+    TiledImage background_;
     std::array<std::vector<std::unique_ptr<CControlBase>>, kGroupCount> groups_;
     CControlBase* hot_ = nullptr;
     CControlBase* pressed_ = nullptr;

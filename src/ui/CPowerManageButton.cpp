@@ -38,10 +38,9 @@ CPowerManageButton::CPowerManageButton(platform::Window* parent, const Rect& rec
     : CControlBase(parent, kId, rect, std::move(text), visible, shown, disabled, true) {}
 
 void CPowerManageButton::LoadImages() {
-    for (int minutes = kMinValue; minutes <= kMaxValue; ++minutes) {
-        images_[minutes - kMinValue] =
-            LoadSkinImage("skins/power_manage_" + std::to_string(minutes) + "min.png");
-    }
+    imagesWanted_ = true;
+    imageValue_ = value_;
+    image_ = LoadSkinImage("skins/power_manage_" + std::to_string(value_) + "min.png");
 }
 
 void CPowerManageButton::SetValue(int minutes) {
@@ -59,7 +58,8 @@ int CPowerManageButton::TriangleAt(int x, int y) const {
 }
 
 void CPowerManageButton::Draw(QPainter& painter, const QRect&) {
-    images_[value_ - kMinValue].draw(painter, qrect());
+    if (imagesWanted_ && imageValue_ != value_) LoadImages();
+    image_.draw(painter, qrect());
 }
 
 bool CPowerManageButton::OnLButtonUp(unsigned, int x, int y) {
@@ -73,8 +73,8 @@ bool CPowerManageButton::OnLButtonUp(unsigned, int x, int y) {
 }
 
 void CPowerManageButton::ReleaseImages() {
-    for (SkinImage& image : images_)
-        image.release();
+    imagesWanted_ = false;
+    image_.release();
 }
 
 }  // namespace vexmo::ui

@@ -2,8 +2,6 @@
 // value 3 to 10; a release inside a triangle chooses its value.
 #pragma once
 
-#include <array>
-
 #include "ui/CControlBase.h"
 #include "ui/SkinImage.h"
 
@@ -18,7 +16,8 @@ public:
     CPowerManageButton(platform::Window* parent, const Rect& rect, Text text, bool visible,
                        bool shown, bool disabled);
 
-    // Loads "skins/power_manage_3min.png" .. "skins/power_manage_10min.png".
+    // Uses "skins/power_manage_3min.png" .. "skins/power_manage_10min.png": only the picture of
+    // the value shown is kept, the next one is loaded when the value changes.
     void LoadImages();
     void SetValue(int minutes);
     int value() const { return value_; }
@@ -33,7 +32,9 @@ public:
 
 private:
     int value_ = 6;
-    std::array<SkinImage, kMaxValue - kMinValue + 1> images_;
+    bool imagesWanted_ = false;
+    int imageValue_ = 0;  // the value whose picture image_ holds
+    SkinImage image_;
 };
 
 }  // namespace vexmo::ui

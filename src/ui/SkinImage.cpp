@@ -1,7 +1,10 @@
 #include "ui/SkinImage.h"
 
 #include <QColorSpace>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 
 #include "ui/UiEnvironment.h"
@@ -27,7 +30,9 @@ QImage Decode(const QString& path) {
     }
     // Qt marks "@2x" files as double density; here every pixel is a device pixel.
     image.setDevicePixelRatio(1.0);
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // In place where the depth allows: no second window-sized copy while the background loads.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
 }
 
 // Decodes path, preferring its @2x file when the layout is scaled up; the logical size is that
@@ -48,6 +53,37 @@ SkinImage LoadPreferringDense(const QString& path) {
     if (pixels.isNull()) return {};
     const QSize size = pixels.size();
     return SkinImage(std::move(pixels), size);
+}
+
+// Decoded images by file and density. Controls that show the same skin share its pixels (a
+// QImage is shared until written); an entry only the cache still holds is dropped by
+// PruneSharedImages. Large pictures (backgrounds, the mouse, the pictures shown one at a time)
+// are used once and never kept here. Window thread only.
+constexpr qsizetype kShareLimitBytes = 128 * 1024;
+struct CachedImage {
+    SkinImage image;
+    QDateTime modified;  // of the file when it was decoded: a rewritten file is decoded again
+    qint64 bytes = 0;
+};
+QHash<QString, CachedImage>& Cache() {
+    static QHash<QString, CachedImage> cache;
+    return cache;
+}
+
+SkinImage LoadShared(const QString& path) {
+    const QString key = (Env().uiScale > 1.0 ? QStringLiteral("2:") : QStringLiteral("1:")) + path;
+    const QFileInfo file(path);
+    auto it = Cache().constFind(key);
+    if (it != Cache().constEnd() && it->modified == file.lastModified() && it->bytes == file.size())
+        return it->image;
+    SkinImage image = LoadPreferringDense(path);
+    // Failures are not kept: a file that appears later is found.
+    if (image.ok() && image.pixels().sizeInBytes() <= kShareLimitBytes) {
+        Cache().insert(key, {image, file.lastModified(), file.size()});
+    } else {
+        Cache().remove(key);
+    }
+    return image;
 }
 
 QString SkinPath(const std::string& relativePath) {
@@ -77,7 +113,22 @@ void SkinImage::draw(QPainter& painter, const QRect& dst, const QRect& src) cons
 }
 
 SkinImage LoadSkinImage(const std::string& relativePath) {
-    return LoadPreferringDense(SkinPath(relativePath));
+    return LoadShared(SkinPath(relativePath));
+}
+
+void PruneSharedImages() {
+    for (auto it = Cache().begin(); it != Cache().end();) {
+        // Detached: no image outside the cache uses these pixels any more.
+        if (it->image.pixels().isDetached()) {
+            it = Cache().erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+size_t SharedImageCount() {
+    return static_cast<size_t>(Cache().size());
 }
 
 SkinImage LoadSkinBitmap(const std::string& relativePath) {

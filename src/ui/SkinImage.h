@@ -35,8 +35,13 @@ private:
     QSize logical_;
 };
 
-// AppDirectory + relative path (for example "skins/exit_nr.png").
+// AppDirectory + relative path (for example "skins/exit_nr.png"). Every control that loads the
+// same file at the same density shares one decoded copy.
 SkinImage LoadSkinImage(const std::string& relativePath);
+// Forgets the shared copies no image uses any more (a dialog released its images).
+void PruneSharedImages();
+// Decoded copies the cache holds, for tests.
+size_t SharedImageCount();
 // Like LoadSkinImage, with transparent pixels composed over opaque black (frame bitmaps).
 SkinImage LoadSkinBitmap(const std::string& relativePath);
 // PNG resource by number; nullopt when the program has no such resource.

@@ -28,7 +28,11 @@ enum TextFormat : unsigned {
 // A font of the face at a pixel height (character cell height) and weight (0 = normal,
 // 100..900 as the desktop's weights). "宋体" and "Tahoma" fall back to installed fonts.
 QFont MakeFont(const Text& face, int pixelHeight, int weight = 0);
-// The control font: the interface font of the language.
+// A font asked for by its character cell height (ascent plus descent as the face's own tables
+// give them), as the language's heights are: Tahoma 16 has an em of 13 pixels. The Chinese face
+// "宋体" has its em as its cell, and so do the faces standing in for it.
+QFont MakeCellFont(const Text& face, int cellHeight, int weight = 0);
+// The control font: the interface font of the language, by its cell height.
 QFont MakeControlFont();
 // The dialog font: interface face, 10 points at the screen's vertical DPI, weight 600.
 QFont MakeDialogFont(int logicalDpiY);

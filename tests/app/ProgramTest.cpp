@@ -1,5 +1,9 @@
 #include "ProgramFixture.h"
+#include "app/Documentation.h"
+#include "performance/DpiStepTable.h"
 #include "ui/CControlBase.h"
+#include "ui/CDPIRadioButton.h"
+#include "ui/CLinkButton.h"
 
 namespace vexmo::test {
 namespace {
@@ -54,6 +58,33 @@ TEST_F(ProgramFixture, TitleButtonsHideToTheTrayAndTheTrayShowsAgain) {
     services.testTray().sendEvent(platform::Tray::kRightButtonUp);
     services.processPosted();
     EXPECT_TRUE(host().visible());
+}
+
+TEST_F(ProgramFixture, WithoutATrayMinimiseIconifiesAndOnlyCloseEnds) {
+    services.testTray().setAvailable(false);
+    start();
+    host().clickDesign(1079, 19);  // minimise
+    EXPECT_TRUE(window->exists());
+    EXPECT_TRUE(host().isMinimized());
+    EXPECT_FALSE(host().modalRunning());
+    window->showNormal();
+    EXPECT_FALSE(host().isMinimized());
+    services.onModal("CVexmoDlg", [&](TestWindow& main) { main.clickDesign(1099, 19); });  // close
+    EXPECT_EQ(host().runModal(), 1);
+}
+
+TEST_F(ProgramFixture, TrayMenuShowsItsOwnEntries) {
+    start();
+    services.testTray().sendEvent(platform::Tray::kRightButtonUp);
+    services.processPosted();
+    const auto& menu = services.testTray().lastMenu();
+    ASSERT_EQ(menu.size(), 3u);
+    EXPECT_EQ(menu[0].id, static_cast<int>(msg::kShowWindow));
+    EXPECT_EQ(menu[0].text, u"Show Vexmo");
+    EXPECT_EQ(menu[0].text, window->model().language.text(430));
+    EXPECT_EQ(menu[1].id, 0);
+    EXPECT_EQ(menu[2].id, static_cast<int>(msg::kExit));
+    EXPECT_EQ(menu[2].text, window->model().language.text(2));
 }
 
 TEST_F(ProgramFixture, TrayExitWritesPendingFiles) {
@@ -168,6 +199,19 @@ TEST_F(ProgramFixture, MouseSettingsAndLinkOpenTheDesktop) {
     EXPECT_EQ(services.mouseSettingsOpened(), 1);
     host().clickDesign(563, 669);
     ASSERT_EQ(services.openedUrls().size(), 1u);
+    // The documentation beside the program in the build folder.
+    EXPECT_EQ(services.openedUrls()[0],
+              FileUrl(std::filesystem::canonical(VEXMO_BINARY_DIR "/doc/README.md").string()));
+    EXPECT_TRUE(window->FindControl(ui::CLinkButton::kId)->shown());
+}
+
+TEST_F(ProgramFixture, WithoutDocumentationTheLinkIsHiddenAndOpensNothing) {
+    TempDir program;  // a program folder without documentation (and without skins)
+    ui::Env().appDirectory = program.dir();
+    start();
+    EXPECT_FALSE(window->FindControl(ui::CLinkButton::kId)->shown());
+    host().clickDesign(563, 669);
+    EXPECT_TRUE(services.openedUrls().empty());
 }
 
 TEST_F(ProgramFixture, HoveringAButtonSlotHighlightsItsNumber) {
@@ -176,6 +220,49 @@ TEST_F(ProgramFixture, HoveringAButtonSlotHighlightsItsNumber) {
     EXPECT_EQ(window->display().highlightedButton(), 2);
     host().moveDesign(700, 30);
     EXPECT_EQ(window->display().highlightedButton(), 0);
+}
+
+TEST_F(ProgramFixture, TheHighlightedButtonLightsUpOnTheMousePicture) {
+    start();
+    const QPoint onButton2(457 + 150, 171 + 60);  // inside button 2 of the mouse picture
+    const QRgb plain = host().pixel(onButton2.x(), onButton2.y());
+    host().moveDesign(150, 112 + 5);
+    const QRgb lit = host().pixel(onButton2.x(), onButton2.y());
+    EXPECT_GT(qRed(lit), qRed(plain) + 40);
+    EXPECT_GT(qRed(lit), qGreen(lit) + 40);
+    host().moveDesign(700, 30);
+    EXPECT_EQ(host().pixel(onButton2.x(), onButton2.y()), plain);
+}
+
+TEST_F(ProgramFixture, ANewSensorShowsItsDpiLevelsAtOnce) {
+    start();
+    services.advance(1000);  // first status query
+    pressDpiButtonUntilSeen(4);
+    const auto labels = [&] {
+        std::vector<std::pair<int, Colour>> shown;
+        for (int k = 0; k < MainDisplay::kDpiLevels; ++k) {
+            const auto* label = window->display().dpiLabel(k);
+            shown.emplace_back(label->valueSteps(), label->textColour());
+        }
+        return shown;
+    };
+    const auto before = labels();
+    const uint16_t oldSensor = window->model().sensorId;
+    mouse.setSensorCode(oldSensor == 0x3360 ? 0x25 : 0x60);
+    services.advance(21000);  // the next status query sees it
+    ASSERT_NE(window->model().sensorId, oldSensor);
+    // Without a further refresh, the labels show the new defaults and the new active level.
+    const ProfileRecord& p = profile();
+    const int active = DpiStepTable::LevelOfPosition(p.dpiOffOnFlag, p.currentDpiLevel);
+    const auto after = labels();
+    for (int k = 0; k < MainDisplay::kDpiLevels; ++k) {
+        EXPECT_EQ(after[k].first,
+                  static_cast<int>(window->model().dpiSteps.stepValue(p.xySetting[k])))
+            << k;
+        EXPECT_EQ(after[k].second, k == active ? 0x0000FFu : 0xB4B4B4u) << k;
+    }
+    EXPECT_EQ(window->display().workingDpiPosition(), p.currentDpiLevel);
+    EXPECT_NE(after, before);
 }
 
 TEST_F(ProgramFixture, BatteryFollowsTheStatusQuery) {

@@ -9,8 +9,8 @@
 # must leave at once, and unplugging both products with the DPI value dialog open must end the
 # program with its files written. A start after that keeps the profiles, and SIGTERM with the
 # dialog open ends it with the change written. A start adds a profile by typing its name,
-# switches to it and checks the trace and files; last, the program without any mouse saves a
-# change all the same.
+# switches to it and checks the trace and files; the program without any mouse saves a change all
+# the same; last, a bad VEXMO_DEMO_CONTROL path is told on the terminal.
 set -u
 vexmo=$1
 vexmoctl=${2:-}
@@ -340,4 +340,14 @@ wait "$vexmo_pid"
 status=$?
 vexmo_pid=""
 [[ "$status" == 0 ]] || fail "the program without a mouse ended with status $status"
+
+# A control path that cannot be used is told on the terminal.
+VEXMO_DEMO_CONTROL="$work/missing/control" "$vexmo" --demo >"$work/bad.txt" 2>&1 &
+vexmo_pid=$!
+told() { grep -q "demo control: $work/missing/control" "$work/bad.txt"; }
+wait_for 60 told || { cat "$work/bad.txt"; fail "a bad VEXMO_DEMO_CONTROL printed nothing"; }
+kill -TERM "$vexmo_pid"
+wait_for 20 ended || fail "SIGTERM did not end the program"
+wait "$vexmo_pid"
+vexmo_pid=""
 echo "PASSED"

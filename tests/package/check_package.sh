@@ -23,7 +23,8 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.tx
 deb=$(ls "$work"/out/vexmo_"$version"_*.deb 2>/dev/null | head -n 1)
 [[ -n "$deb" ]] || fail "no vexmo_${version}_*.deb made: $(ls "$work/out")"
 
-# The files: every one expected is there, and nothing else (directories and the skins aside).
+# The files: every one expected is there, and nothing else (directories, the skins and the pages
+# of docs/ beside the README aside).
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | sort >"$work/files.txt"
 expected=(
     /usr/bin/vexmo /usr/bin/vexmoctl /usr/lib/vexmo/vexmo
@@ -31,6 +32,7 @@ expected=(
     /usr/share/applications/vexmo.desktop
     /usr/share/metainfo/io.github.vexmo.Vexmo.metainfo.xml
     /usr/share/bash-completion/completions/vexmoctl
+    /usr/share/doc/vexmo/README.md
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/vexmo.png")
@@ -39,7 +41,8 @@ for file in "${expected[@]}"; do
     grep -qx "$file" "$work/files.txt" || fail "$file is missing from the package"
 done
 grep -q '^/usr/lib/vexmo/skins/.*\.png$' "$work/files.txt" || fail "no skins in the package"
-unexpected=$(grep -v '^/usr/lib/vexmo/skins/' "$work/files.txt" \
+grep -qx '/usr/share/doc/vexmo/docs/vexmoctl.md' "$work/files.txt" || fail "no vexmoctl page in the package"
+unexpected=$(grep -v '^/usr/lib/vexmo/skins/\|^/usr/share/doc/vexmo/docs/' "$work/files.txt" \
     | grep -vxF -f <(printf '%s\n' "${expected[@]}"))
 [[ -z "$unexpected" ]] || fail "files the package must not hold: $unexpected"
 

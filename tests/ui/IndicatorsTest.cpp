@@ -12,6 +12,7 @@
 #include "ui/CStaticImage.h"
 #include "ui/CVScrollBar.h"
 #include "ui/ListRows.h"
+#include "ui/TiledImage.h"
 #include "ui/UiText.h"
 
 namespace vexmo::ui::testing {
@@ -124,12 +125,37 @@ TEST_F(Indicators, BatteryDrawsTheFullImageOnlyBelowTheFillTop) {
     dialog.invalidate();
     EXPECT_EQ(host().pixel(20, 65), QColor(Qt::darkGray).rgb());
     EXPECT_EQ(host().pixel(20, 66), QColor(Qt::green).rgb());  // one unit of fill
-    battery->SetMode(CBattery::Mode::Charging);                // missing images draw nothing
+    battery->SetMode(CBattery::Mode::Charging);  // missing images draw nothing: the empty cell
     dialog.invalidate();
-    EXPECT_EQ(host().pixel(20, 66), host().pixel(5, 5));
+    EXPECT_EQ(host().pixel(20, 66), QColor(Qt::darkGray).rgb());
     for (int step : {50, 75, 100, 25}) {
         battery->AdvanceAnimation();
         EXPECT_EQ(battery->animationStep(), step);
+    }
+}
+
+TEST_F(Indicators, ChargingAnimationKeepsTheWholeCasing) {
+    MakeImage("skins/battery_empty.png", 30, 61, Qt::darkGray);
+    MakeImage("skins/battery_charging.png", 30, 61, Qt::yellow);
+    QImage lightning(30, 61, QImage::Format_ARGB32);
+    lightning.fill(Qt::transparent);
+    ASSERT_TRUE(lightning.save(QString::fromStdString(Env().appDirectory + "skins/bolt.png")));
+    CBattery* battery = nullptr;
+    Open(200, 100, [&](RecordingDialog& d, const Rect&) {
+        battery =
+            d.AddControl(0, std::make_unique<CBattery>(&d, Rect{10, 10, 40, 71}, u"", true, true));
+        battery->LoadImages("skins/missing.png", "skins/battery_empty.png",
+                            "skins/battery_charging.png", "skins/bolt.png");
+    });
+    battery->SetMode(CBattery::Mode::Charging);
+    for (int step : {25, 50, 75, 100}) {
+        battery->SetAnimationStep(step);
+        dialog.invalidate();
+        const int top = battery->FillTop(step);
+        EXPECT_EQ(host().pixel(20, 11), QColor(Qt::darkGray).rgb()) << step;  // casing's top
+        EXPECT_EQ(host().pixel(20, top - 1), QColor(Qt::darkGray).rgb()) << step;
+        EXPECT_EQ(host().pixel(20, top), QColor(Qt::yellow).rgb()) << step;
+        EXPECT_EQ(host().pixel(20, 70), QColor(Qt::yellow).rgb()) << step;
     }
 }
 
@@ -378,6 +404,69 @@ TEST_F(Indicators, FrameBitmapsComposeTransparentPixelsOverBlack) {
     ASSERT_TRUE(bitmap.ok());
     EXPECT_EQ(bitmap.pixels().pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(bitmap.pixels().pixel(1, 0), qRgb(200, 100, 50));
+}
+
+TEST_F(Indicators, ControlsShowingOneSkinShareItsPixelsUntilNoneUsesThem) {
+    MakeImage("skins/shared.png", 20, 10, Qt::red);
+    PruneSharedImages();
+    const size_t before = SharedImageCount();
+    SkinImage a = LoadSkinImage("skins/shared.png");
+    SkinImage b = LoadSkinImage("skins/shared.png");
+    ASSERT_TRUE(a.ok());
+    EXPECT_EQ(a.pixels().constBits(), b.pixels().constBits());  // one decoded copy
+    EXPECT_EQ(SharedImageCount(), before + 1);
+    EXPECT_FALSE(LoadSkinImage("skins/missing.png").ok());
+    EXPECT_EQ(SharedImageCount(), before + 1);  // failures are not kept
+    PruneSharedImages();
+    EXPECT_EQ(SharedImageCount(), before + 1);  // still in use
+    // A rewritten file is decoded again.
+    QImage blue(30, 10, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(QString::fromStdString(Env().appDirectory + "skins/shared.png")));
+    const SkinImage c = LoadSkinImage("skins/shared.png");
+    EXPECT_EQ(c.width(), 30);
+    EXPECT_EQ(c.pixels().pixel(0, 0), QColor(Qt::blue).rgb());
+    EXPECT_EQ(a.pixels().pixel(0, 0), QColor(Qt::red).rgb());  // its holders keep theirs
+    a.release();
+    b.release();
+    PruneSharedImages();
+    EXPECT_EQ(SharedImageCount(), before + 1);  // c still uses its copy
+    // A large picture is used once: not kept.
+    MakeImage("skins/large.png", 400, 400, Qt::green);
+    const SkinImage large = LoadSkinImage("skins/large.png");
+    EXPECT_TRUE(large.ok());
+    EXPECT_EQ(SharedImageCount(), before + 1);
+}
+
+TEST(TiledImages, KeepEachDistinctTileOnceAndDrawThePictureUnchanged) {
+    vexmo::testing::EnsureQtApp();
+    constexpr int t = TiledImage::kTile;
+    // A plain picture with a gradient band, a translucent corner and partial edge tiles.
+    QImage picture(5 * t + 10, 3 * t + 7, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(qRgb(20, 20, 24));
+    for (int y = t; y < 2 * t; ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(20 + (y - t) / 2, 20, 24));
+    picture.setPixel(3, 3, qRgba(0, 0, 0, 0));
+    picture.setPixel(2 * t + 5, 2 * t + 5, qRgb(200, 0, 0));
+    const TiledImage tiled(picture);
+    EXPECT_EQ(tiled.size(), picture.size());
+    EXPECT_EQ(tiled.tileCount(), 6u * 4u);
+    // Plain, translucent corner, gradient, marked, and the partial tiles of the edges.
+    EXPECT_LT(tiled.distinctTiles(), 12u);
+    EXPECT_EQ(tiled.toImage(), picture);
+    // Drawing a part touches only the tiles under it.
+    QImage canvas(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::blue);
+    {
+        QPainter painter(&canvas);
+        tiled.draw(painter, QRect(2 * t + 1, 2 * t + 1, 10, 10));
+    }
+    EXPECT_EQ(canvas.pixel(2 * t + 5, 2 * t + 5), qRgb(200, 0, 0));
+    EXPECT_EQ(canvas.pixel(3 * t - 1, 3 * t - 1), qRgb(20, 20, 24));
+    EXPECT_EQ(canvas.pixel(2 * t - 1, 2 * t + 5), QColor(Qt::blue).rgb());
+    EXPECT_EQ(canvas.pixel(3 * t, 2 * t + 5), QColor(Qt::blue).rgb());
+    EXPECT_TRUE(TiledImage().isNull());
 }
 
 TEST(UiFonts, MissingFacesFallBackToInstalledFontsAtPixelHeights) {

@@ -148,7 +148,7 @@ void BuildButtons(Sheet& s) {
          15, u"", u""},
         {"CCheckButton dpi", "skins/check_button_dpi_nr.png", "skins/check_button_dpi_ov.png",
          "skins/check_button_dpi_dn.png", 11, 11, u"", u""},
-        {"CCheckButton header", "skins/header_nr.png", "skins/header_ov.png", "skins/header_ov.png",
+        {"CCheckButton header", "skins/header_nr.png", "skins/header_ov.png", "skins/header_dn.png",
          262, 25, u"  Polling rate", u"  Polling rate"},
         {"CCheckButton header2", "skins/header2_nr.png", "skins/header2_ov.png",
          "skins/header2_ov.png", 230, 25, u"  Buttons", u"  Buttons"},

@@ -1,5 +1,12 @@
 #include "platform/qt/QtServices.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -7,16 +14,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QThread>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/InstancePaths.h"
 #include "platform/qt/QtKeys.h"
@@ -29,20 +39,86 @@ namespace {
 constexpr int kAnswerTimeoutMs = 3000;
 const QByteArray kActivateRequest = "activate\n";
 const QByteArray kActivateAnswer = "ok\n";
+constexpr qsizetype kMaxRequest = 64 * 1024;  // a request line longer than this is dropped
 
-// First instance: holds the lock file and answers activation requests on a local socket.
-// Later instance: holds nothing and can send the request.
-class QtInstanceLock final : public QObject, public InstanceLock {
+// A Unix stream socket at path, connected (client) or listening (server); -1 on failure.
+int UnixSocket(const QString& path, bool listen) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (name.size() >= static_cast<qsizetype>(sizeof(address.sun_path))) return -1;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    const auto* raw = reinterpret_cast<const sockaddr*>(&address);
+    bool ok;
+    if (listen) {
+        ::unlink(name.constData());  // left over from a crash
+        // Only this user may ask the running instance anything.
+        const mode_t old = ::umask(0077);
+        ok = ::bind(fd, raw, sizeof(address)) == 0 && ::listen(fd, 4) == 0;
+        ::umask(old);
+        ok = ok && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) == 0;
+    } else {
+        ok = ::connect(fd, raw, sizeof(address)) == 0;
+    }
+    if (!ok) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Waits until fd is readable or writable as asked; false on timeout or error.
+bool WaitFor(int fd, short events, int timeoutMs) {
+    pollfd p{fd, events, 0};
+    int n;
+    do {
+        n = ::poll(&p, 1, timeoutMs);
+    } while (n < 0 && errno == EINTR);
+    return n == 1 && (p.revents & events) != 0;
+}
+
+// Writes all of data to a non-blocking or blocking socket; false on error or timeout.
+bool SendAll(int fd, const QByteArray& data) {
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::send(fd, data.constData() + done,
+                                 static_cast<size_t>(data.size() - done), MSG_NOSIGNAL);
+        if (n > 0) {
+            done += n;
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            if (!WaitFor(fd, POLLOUT, kAnswerTimeoutMs)) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// First instance: holds the lock file and answers activation requests and the command-line
+// tool's one-line requests on a Unix socket (plain POSIX: the program needs no network library
+// for it). Later instance: holds nothing and can send a request.
+class QtInstanceLock final : public InstanceLock {
 public:
     explicit QtInstanceLock(const std::string& lockName)
         : lock_(InstanceLockPath(lockName)), serverPath_(InstanceServerPath(lockName)) {
         lock_.setStaleLockTime(0);  // a lock left by a dead process is taken over
         first_ = lock_.tryLock(0);
         if (!first_) return;
-        QLocalServer::removeServer(serverPath_);  // left over from a crash
-        server_.setSocketOptions(QLocalServer::UserAccessOption);
-        server_.listen(serverPath_);
-        connect(&server_, &QLocalServer::newConnection, this, [this] { Accept(); });
+        server_ = UnixSocket(serverPath_, true);
+        if (server_ < 0) return;
+        listener_ = std::make_unique<QSocketNotifier>(server_, QSocketNotifier::Read);
+        QObject::connect(listener_.get(), &QSocketNotifier::activated, [this] { Accept(); });
+    }
+
+    ~QtInstanceLock() override {
+        clients_.clear();
+        listener_.reset();
+        if (server_ >= 0) {
+            ::close(server_);
+            ::unlink(QFile::encodeName(serverPath_).constData());
+        }
     }
 
     bool isFirst() const override { return first_; }
@@ -51,17 +127,8 @@ public:
     }
 
     bool requestActivation() override {
-        if (first_) return false;
-        QLocalSocket socket;
-        socket.connectToServer(serverPath_);
-        if (!socket.waitForConnected(kAnswerTimeoutMs)) return false;
-        socket.write(kActivateRequest);
-        if (!socket.waitForBytesWritten(kAnswerTimeoutMs)) return false;
-        // Wait until the running instance has handled it.
-        while (!socket.canReadLine()) {
-            if (!socket.waitForReadyRead(kAnswerTimeoutMs)) return false;
-        }
-        return socket.readLine() == kActivateAnswer;
+        // Waits until the running instance has handled it.
+        return !first_ && Exchange(kActivateRequest) == kActivateAnswer;
     }
 
     void onRequest(std::function<std::string(const std::string&)> handler) override {
@@ -70,41 +137,90 @@ public:
 
     std::optional<std::string> request(const std::string& line) override {
         if (first_) return std::nullopt;
-        QLocalSocket socket;
-        socket.connectToServer(serverPath_);
-        if (!socket.waitForConnected(kAnswerTimeoutMs)) return std::nullopt;
-        socket.write(QByteArray::fromStdString(line.ends_with('\n') ? line : line + "\n"));
-        if (!socket.waitForBytesWritten(kAnswerTimeoutMs)) return std::nullopt;
-        while (!socket.canReadLine()) {
-            if (!socket.waitForReadyRead(kAnswerTimeoutMs)) return std::nullopt;
-        }
-        return socket.readLine().toStdString();
+        const auto reply =
+            Exchange(QByteArray::fromStdString(line.ends_with('\n') ? line : line + "\n"));
+        if (!reply) return std::nullopt;
+        return reply->toStdString();
     }
 
 private:
+    // One asking instance: its socket, what it sent so far and the notifier of its data.
+    struct Client {
+        int fd = -1;
+        QByteArray received;
+        std::unique_ptr<QSocketNotifier> notifier;
+        ~Client() {
+            notifier.reset();
+            if (fd >= 0) ::close(fd);
+        }
+    };
+
     void Accept() {
-        while (QLocalSocket* socket = server_.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (!socket->canReadLine()) return;
-                const QByteArray line = socket->readLine();
-                if (line == kActivateRequest) {
-                    if (handler_) handler_();
-                    socket->write(kActivateAnswer);
-                } else if (requestHandler_) {
-                    std::string reply = requestHandler_(line.toStdString());
-                    if (!reply.ends_with('\n')) reply += '\n';
-                    socket->write(QByteArray::fromStdString(reply));
-                }
-                socket->flush();
-                socket->disconnectFromServer();
-            });
+        int fd;
+        while ((fd = ::accept4(server_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0) {
+            auto client = std::make_unique<Client>();
+            client->fd = fd;
+            client->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+            Client* raw = client.get();
+            QObject::connect(raw->notifier.get(), &QSocketNotifier::activated,
+                             [this, raw] { Read(raw); });
+            clients_.push_back(std::move(client));
         }
     }
 
+    // Sends one line to the running instance and returns its reply line.
+    std::optional<QByteArray> Exchange(const QByteArray& line) const {
+        const int fd = UnixSocket(serverPath_, false);
+        if (fd < 0) return std::nullopt;
+        std::optional<QByteArray> reply;
+        if (SendAll(fd, line)) {
+            QByteArray received;
+            char buffer[4096];
+            while (!received.contains('\n') && WaitFor(fd, POLLIN, kAnswerTimeoutMs)) {
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n <= 0) break;
+                received.append(buffer, n);
+            }
+            if (received.contains('\n')) reply = received.left(received.indexOf('\n') + 1);
+        }
+        ::close(fd);
+        return reply;
+    }
+
+    void Read(Client* client) {
+        char buffer[4096];
+        const ssize_t n = ::read(client->fd, buffer, sizeof buffer);
+        if (n > 0) client->received.append(buffer, n);
+        if (n > 0 && !client->received.contains('\n') && client->received.size() < kMaxRequest)
+            return;
+        if (n < 0 && errno == EAGAIN) return;
+        if (client->received.contains('\n')) {
+            const QByteArray line = client->received.left(client->received.indexOf('\n') + 1);
+            if (line == kActivateRequest) {
+                if (handler_) handler_();
+                SendAll(client->fd, kActivateAnswer);
+            } else if (requestHandler_) {
+                std::string reply = requestHandler_(line.toStdString());
+                if (!reply.ends_with('\n')) reply += '\n';
+                SendAll(client->fd, QByteArray::fromStdString(reply));
+            }
+        }
+        // Done with it (answered, closed early or sent too much).
+        client->notifier->setEnabled(false);
+        QMetaObject::invokeMethod(
+            &context_,
+            [this, client] {
+                std::erase_if(clients_, [client](const auto& c) { return c.get() == client; });
+            },
+            Qt::QueuedConnection);
+    }
+
+    QObject context_;  // later work on the clients; dropped with the lock
     QLockFile lock_;
     QString serverPath_;
-    QLocalServer server_;
+    int server_ = -1;
+    std::unique_ptr<QSocketNotifier> listener_;
+    std::vector<std::unique_ptr<Client>> clients_;
     bool first_ = false;
     std::function<void()> handler_;
     std::function<std::string(const std::string&)> requestHandler_;

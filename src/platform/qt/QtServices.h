@@ -1,6 +1,6 @@
 // The production platform services on Qt: window hosts on QWidget, the screen facts in device
 // pixels, QFileDialog, QSystemTrayIcon with a QMenu, desktop links, the single-instance lock
-// (QLockFile + QLocalServer) and the key routing that feeds keyboard hooks and key filters.
+// (a lock file and a Unix socket) and the key routing that feeds keyboard hooks and key filters.
 // Construct it after the QApplication (with Qt's own high-DPI scaling turned off).
 #pragma once
 

@@ -394,6 +394,10 @@ void QtWindowHost::showNormal() {
     widget_->activateWindow();
 }
 
+void QtWindowHost::showMinimized() {
+    if (widget_ != nullptr) widget_->showMinimized();
+}
+
 void QtWindowHost::hide() {
     if (widget_ != nullptr) widget_->hide();
 }

@@ -87,6 +87,7 @@ public:
     QRect geometry() const override;
     void show(bool activate) override;
     void showNormal() override;
+    void showMinimized() override;
     void hide() override;
     bool isVisible() const override;
     bool isMinimized() const override;

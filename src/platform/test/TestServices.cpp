@@ -120,7 +120,13 @@ void TestWindow::setGeometry(const QRect& screenRect) {
 void TestWindow::show(bool activateIt) {
     if (!visible_) dirty_ += QRect(QPoint(0, 0), geometry_.size());
     visible_ = true;
+    minimized_ = false;
     if (activateIt) activate();
+}
+
+void TestWindow::showMinimized() {
+    minimized_ = true;
+    if (services_.active_ == this) services_.setActive(nullptr);
 }
 
 void TestWindow::hide() {

@@ -92,9 +92,10 @@ public:
     QRect geometry() const override { return geometry_; }
     void show(bool activate) override;
     void showNormal() override { show(true); }
+    void showMinimized() override;
     void hide() override;
     bool isVisible() const override { return visible_; }
-    bool isMinimized() const override { return false; }
+    bool isMinimized() const override { return minimized_; }
     void activate() override;
     bool isActive() const override;
     void setTopMost(bool topMost) override { topMost_ = topMost; }
@@ -124,6 +125,7 @@ private:
     QRegion dirty_;
     int paintCount_ = 0;
     bool visible_ = false;
+    bool minimized_ = false;
     bool topMost_ = false;
     double opacity_ = 1.0;
     Text title_;

@@ -1,0 +1,71 @@
+// The program's own dialogs and those of the DPI section, each with the texts it can show.
+#include "TextFitRegistry.h"
+#include "app/CAttentionDlg.h"
+#include "app/CFirmwareResetDlg.h"
+#include "app/CProgressBarDlg.h"
+#include "performance/CColorPaletteDlg.h"
+#include "performance/CDPIValueSettingDlg.h"
+#include "performance/DpiStepTable.h"
+#include "settings/ProfileRecord.h"
+
+namespace vexmo::textfit {
+namespace {
+
+// A dialog shown without its modal run, kept alive by the scene.
+template <class Dialog>
+TextFitScene Shown(std::shared_ptr<Dialog> dialog) {
+    if (!dialog->Create(nullptr)) return {};
+    return TextFitScene{{dialog.get()}, dialog};
+}
+
+VEXMO_TEXT_FIT_WINDOW("attention", [](const TextFitContext& c) {
+    // Every warning the program itself shows, each in its own dialog.
+    struct Warnings {
+        std::vector<std::unique_ptr<CAttentionDlg>> dialogs;
+    };
+    auto warnings = std::make_shared<Warnings>();
+    TextFitScene scene{{}, warnings};
+    for (int message : {151, 152, 155}) {
+        auto dialog = std::make_unique<CAttentionDlg>(c.language, c.language.text(150),
+                                                      c.language.text(message), nullptr);
+        dialog->ShowModeless();
+        scene.windows.push_back(dialog.get());
+        warnings->dialogs.push_back(std::move(dialog));
+    }
+    return scene;
+});
+
+VEXMO_TEXT_FIT_WINDOW("progress", [](const TextFitContext& c) {
+    return Shown(std::make_shared<CProgressBarDlg>(Text{}, c.language.text(146)));
+});
+
+VEXMO_TEXT_FIT_WINDOW("firmware reset", [](const TextFitContext& c) {
+    return Shown(std::make_shared<CFirmwareResetDlg>(c.language));
+});
+
+VEXMO_TEXT_FIT_WINDOW("DPI value", [](const TextFitContext& c) {
+    struct Scene {
+        DpiStepTable steps;
+        std::unique_ptr<CDPIValueSettingDlg> dialog;
+    };
+    auto scene = std::make_shared<Scene>();
+    scene->steps.Build(0x3395);  // the widest values
+    scene->dialog = std::make_unique<CDPIValueSettingDlg>(
+        c.language, scene->steps, scene->steps.count(), scene->steps.count() - 1);
+    if (!scene->dialog->Create(nullptr)) return TextFitScene{};
+    return TextFitScene{{scene->dialog.get()}, scene};
+});
+
+VEXMO_TEXT_FIT_WINDOW("colour palette", [](const TextFitContext& c) {
+    struct Scene {
+        ProfileRecord profile;
+        std::unique_ptr<CColorPaletteDlg> dialog;
+    };
+    auto scene = std::make_shared<Scene>();
+    scene->dialog = std::make_unique<CColorPaletteDlg>(c.language, scene->profile, 0);
+    if (!scene->dialog->Create(nullptr)) return TextFitScene{};
+    return TextFitScene{{scene->dialog.get()}, scene};
+});
+
+}  // namespace
+}  // namespace vexmo::textfit

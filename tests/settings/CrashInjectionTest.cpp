@@ -60,9 +60,9 @@ TEST_F(CrashInjection, KilledSavesLeaveTheOldOrTheNewVersionOfEveryFile) {
     for (size_t i = 0; i < oldBytes.size(); ++i)
         ASSERT_NE(oldBytes[i], newBytes[i]) << files()[i];
 
-    std::random_device seedSource;
-    const unsigned seed = seedSource();
-    std::mt19937 random(seed);
+    std::random_device entropy;
+    const unsigned start = entropy();
+    std::mt19937 random(start);
     std::uniform_int_distribution<int> pauseUs(0, 30000);
     int broken = 0;
     int checked = 0;
@@ -92,9 +92,9 @@ TEST_F(CrashInjection, KilledSavesLeaveTheOldOrTheNewVersionOfEveryFile) {
         leftBehind += CStdioFileEx::RemoveStaleTemporaries(config(""));
     }
     std::printf(
-        "crash injection (seed %u): %d kills, %d files checked, %d broken, %d temporary "
+        "crash injection (random start %u): %d kills, %d files checked, %d broken, %d temporary "
         "files left behind and removed at the next start\n",
-        seed, kKills, checked, broken, leftBehind);
+        start, kKills, checked, broken, leftBehind);
     EXPECT_EQ(broken, 0);
     // Only the six files remain.
     size_t entries = 0;

@@ -185,6 +185,13 @@ TEST_F(MacroFileCommands, AnAllMacrosFileIntoALevelOneFolderTakesOnlyItsMacros) 
     EXPECT_EQ(Item(g)->folderIsOpen, 1);
 }
 
+TEST_F(MacroFileCommands, AProposedNameNeverPointsIntoAnotherFolder) {
+    Add(u"../Games/Shooter", true);
+    Open();
+    Command(0, CMacroListPopup::kExportAll, std::nullopt);
+    EXPECT_EQ(services.fileDialogsAsked().at(0).request.fileName, ".._Games_Shooter.mbf");
+}
+
 TEST_F(MacroFileCommands, RefusedFilesAndFailedExportsAreReportedAndChangeNothing) {
     AddWithKeys(u"Burst", {kVkA});
     ASSERT_TRUE(WriteMacroLibraryFile(Path("none.mkf"), library(), MacroLocation::none()));

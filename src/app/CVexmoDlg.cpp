@@ -61,9 +61,7 @@ const CVexmoDlg::Route CVexmoDlg::kRoutes[] = {
     {1027, 1045, &CVexmoDlg::OnButtonAssignment},  // assignment menus and their dialogs
     {1057, 1057, &CVexmoDlg::OnButtonAssignment},
     {1061, 1063, &CVexmoDlg::OnButtonAssignment},
-    {1064, 1064, &CVexmoDlg::OnLaterFeature},  // macro selection dialog
-    {1065, 1065, &CVexmoDlg::OnButtonAssignment},
-    {1066, 1066, &CVexmoDlg::OnLaterFeature},
+    {1064, 1066, &CVexmoDlg::OnButtonAssignment},  // macro selection dialog
     {1154, 1163, &CVexmoDlg::OnButtonAssignment},
     {id::kProfileMenu, id::kProfileMenu, &CVexmoDlg::OnProfileMenu},  // profile menu
     {1125, 1126, &CVexmoDlg::OnProfileMenu},

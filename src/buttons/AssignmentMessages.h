@@ -18,6 +18,7 @@ constexpr uint32_t kFireKeyChosen = 1062;
 constexpr uint32_t kFireKeyResult = 1063;  // lparam a ButtonFunction
 constexpr uint32_t kRunMacroDialog = 1064;
 constexpr uint32_t kMacroChosen = 1065;
+constexpr uint32_t kMacroResult = 1066;  // the macro is the current macro location
 
 // The main window's popup slots of the button menu and its submenus.
 constexpr int kMenuSlot = 0;

@@ -10,6 +10,8 @@
 #include "buttons/CShortcutDlg.h"
 #include "buttons/CSubmenuPopup.h"
 #include "device/ConfigUploader.h"
+#include "macros/CMacroSelectDlg.h"
+#include "macros/CurrentMacroLocation.h"
 #include "platform/Services.h"
 #include "settings/ConfigModel.h"
 #include "settings/MainWindowLink.h"
@@ -31,6 +33,9 @@ constexpr double kMenuRoom = 314;
 constexpr double kMenuGap = 20;
 constexpr double kMenuLeft = 161;
 constexpr double kCreateSize = 300;
+// A macro function: language text 190 before the macro's name, code 0x90 0x00 0x00.
+constexpr int kMacroPrefixText = 190;
+constexpr ButtonCode kMacroCode = {0x90, 0x00, 0x00};
 
 int SubmenuSlot(ButtonSubmenu which) {
     return assign::kFirstSubmenuSlot + static_cast<int>(which);
@@ -123,6 +128,12 @@ void ButtonAssignmentController::OnMessage(const platform::Message& message) {
             return;
         case assign::kRunFireKeyDialog:
             RunFireKeyDialog();
+            return;
+        case assign::kRunMacroDialog:
+            RunMacroDialog();
+            return;
+        case assign::kMacroResult:
+            ApplyMacroResult();
             return;
         case assign::kShortcutResult:
         case assign::kFireKeyResult:
@@ -267,6 +278,28 @@ void ButtonAssignmentController::RunFireKeyDialog() {
     dialog.DoModal(&window_.window());
 }
 
+void ButtonAssignmentController::RunMacroDialog() {
+    CMacroSelectDlg* self = nullptr;
+    CMacroSelectDlg dialog(window_.model().language, window_.library(),
+                           [this, &self](int messageText) {
+                               if (self != nullptr) host_.ShowAttention(*self, messageText);
+                           });
+    self = &dialog;
+    dialog.DoModal(&window_.window());
+}
+
+void ButtonAssignmentController::ApplyMacroResult() {
+    ui::CComboButton* slot = host_.buttonSlot(macroDialogTarget_);
+    if (slot == nullptr) return;
+    const MacroItem* item = window_.library().ItemAt(CurrentMacroLocation());
+    if (item == nullptr || !item->isUsed() || item->isFolder == 1 || item->macro == nullptr) {
+        return;
+    }
+    Text name = window_.model().language.text(kMacroPrefixText);
+    name += item->name;
+    Assign(*slot, macroDialogTarget_, ButtonFunction{name, kMacroCode}, item->macro.get());
+}
+
 void ButtonAssignmentController::ApplyDialogResult(const ButtonFunction& function) {
     ui::CComboButton* slot = host_.buttonSlot(keyDialogTarget_);
     if (slot == nullptr) return;
@@ -274,10 +307,10 @@ void ButtonAssignmentController::ApplyDialogResult(const ButtonFunction& functio
 }
 
 void ButtonAssignmentController::Assign(ui::CComboButton& slot, int slotId,
-                                        const ButtonFunction& function) {
+                                        const ButtonFunction& function, const MacroRecord* macro) {
     ConfigModel& model = window_.model();
     ProfileRecord& profile = model.currentProfile();
-    StoreAssignment(profile, slotId, function.name, function.code, nullptr);
+    StoreAssignment(profile, slotId, function.name, function.code, macro);
     slot.SetCaption(function.name);
     MenuClosedFor(slot);
     if (EnsureLeftClick(profile, slotId, model.language) == LeftClickOutcome::UploadButtons) {

@@ -14,6 +14,7 @@ namespace vexmo {
 
 class AssignmentHost;
 class MainWindowLink;
+struct MacroRecord;
 
 namespace ui {
 class CComboButton;
@@ -50,10 +51,14 @@ private:
     void PrepareDialog(int slotId, uint32_t runMessage);
     void RunShortcutDialog();
     void RunFireKeyDialog();
+    void RunMacroDialog();
     void ApplyDialogResult(const ButtonFunction& function);
-    // Stores the function in the slot's button, then keeps a left click on some button and
-    // uploads the buttons or warns.
-    void Assign(ui::CComboButton& slot, int slotId, const ButtonFunction& function);
+    // The macro at the current macro location becomes the function of the macro dialog's slot.
+    void ApplyMacroResult();
+    // Stores the function (and the macro a macro function runs) in the slot's button, then keeps
+    // a left click on some button and uploads the buttons or warns.
+    void Assign(ui::CComboButton& slot, int slotId, const ButtonFunction& function,
+                const MacroRecord* macro = nullptr);
     void MenuDeactivated(int slotId, intptr_t kind);
     void SubmenuDeactivated(ButtonSubmenu which, int slotId, intptr_t kind);
     // The slot's menu is gone: it loses its open look, and the number over the mouse when the

@@ -12,6 +12,7 @@
 #include "macros/CMacroListPopup.h"
 #include "macros/CurrentMacroLocation.h"
 #include "macros/MacroEditing.h"
+#include "macros/MacroExchange.h"
 #include "macros/MacroLibraryFile.h"
 #include "platform/Services.h"
 #include "settings/ConfigModel.h"
@@ -42,6 +43,13 @@ constexpr int kTextNameExists = 241;
 constexpr int kTextEmptyName = 242;
 constexpr int kTextMacroInUse = 257;
 constexpr int kTextLibraryNotWritten = 440;
+constexpr int kTextNoMacroInFile = 450;
+constexpr int kTextExportFailed = 451;
+constexpr int kTextNotAMacroFile = 452;
+constexpr int kTitleExportOne = 253;
+constexpr int kTitleImportOne = 254;
+constexpr int kTitleExportAll = 255;
+constexpr int kTitleImportAll = 256;
 
 // Posted to itself: run what a popup chose once the popup has closed.
 constexpr uint32_t kRunPendingMessage = 0x7F20;
@@ -62,6 +70,21 @@ constexpr int kLoopTypeCount = 2;
 
 bool IsDigit(char16_t ch) {
     return ch >= u'0' && ch <= u'9';
+}
+
+// The file dialog of one macro (.mkf) or of many (.mbf).
+platform::FileDialogRequest MacroFileRequest(const Text& title, bool all, std::string fileName) {
+    if (all) return {title, {{u"mbf file", "*.mbf"}}, "mbf", std::move(fileName)};
+    return {title, {{u"mkf file", "*.mkf"}}, "mkf", std::move(fileName)};
+}
+
+// A proposed file name from an item's name: no folder separators.
+std::string SafeFileName(const Text& name) {
+    std::string file = toUtf8(name);
+    for (char& c : file) {
+        if (c == '/' || c == '\0') c = '_';
+    }
+    return file;
 }
 
 }  // namespace
@@ -512,6 +535,54 @@ void CMacroManagerDlg::DeleteItem() {
     invalidate();
 }
 
+// --- export and import ---
+
+void CMacroManagerDlg::ExportMacros(bool all) {
+    const MacroLocation selection = CurrentMacroLocation();
+    std::optional<Text> name = all ? std::optional<Text>(ExportAllFileName(library_, selection))
+                                   : ExportOneFileName(library_, selection);
+    if (!name) return;  // one macro: nothing or a folder is selected
+    const LanguageTable& language = main_.model().language;
+    const auto path = platform::services().saveFile(MacroFileRequest(
+        language.text(all ? kTitleExportAll : kTitleExportOne), all, SafeFileName(*name)));
+    if (!path || !exists()) return;
+    // The whole library goes into the file; its selected line names what the export is about.
+    if (!WriteMacroLibraryFile(*path, library_, selection)) Attention(kTextExportFailed);
+}
+
+void CMacroManagerDlg::ImportMacros(bool all) {
+    const LanguageTable& language = main_.model().language;
+    const auto path = platform::services().openFile(MacroFileRequest(
+        language.text(all ? kTitleImportAll : kTitleImportOne), all, std::string()));
+    if (!path || !exists()) return;
+    MacroLibrary file;
+    const MacroLibraryReadResult read = ReadMacroLibraryFile(*path, file);
+    // Only a whole library file is taken: nothing of a broken or foreign file is added.
+    if (!read.success) {
+        Attention(kTextNotAMacroFile);
+        return;
+    }
+    MacroLocation& current = CurrentMacroLocation();
+    const ImportResult result = all ? ImportAllMacros(library_, current, file, read.selected)
+                                    : ImportOneMacro(library_, current, file, read.selected);
+    switch (result) {
+        case ImportResult::NameClash:
+            Attention(kTextNameExists);
+            return;
+        case ImportResult::NoMacroNamed:
+            Attention(kTextNoMacroInFile);
+            return;
+        case ImportResult::NothingAdded:
+        case ImportResult::Imported:
+            break;
+    }
+    if (result == ImportResult::Imported) SaveLibrary();
+    if (!exists()) return;
+    ShowTreeSelection();
+    Refresh();
+    invalidate();
+}
+
 // --- actions ---
 
 void CMacroManagerDlg::UpdateActionBar() {
@@ -603,8 +674,20 @@ void CMacroManagerDlg::RunPendingCommands() {
             case CMacroListPopup::kDelete:
                 DeleteItem();
                 break;
+            case CMacroListPopup::kExportOne:
+                ExportMacros(false);
+                break;
+            case CMacroListPopup::kImportOne:
+                ImportMacros(false);
+                break;
+            case CMacroListPopup::kImportAll:
+                ImportMacros(true);
+                break;
+            case CMacroListPopup::kExportAll:
+                ExportMacros(true);
+                break;
             default:
-                break;  // export and import: not offered yet
+                break;
         }
     }
 }

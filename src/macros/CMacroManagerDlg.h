@@ -100,6 +100,10 @@ private:
     void RenameItem();
     void DeleteItem();
 
+    // Export and import as files of the library's format.
+    void ExportMacros(bool all);
+    void ImportMacros(bool all);
+
     // Actions.
     void UpdateActionBar();
     void ScrollActionsToEnd();

@@ -11,4 +11,6 @@ target_sources(vexmo_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CMacroKeyOrFolderNameDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CMacroKeyRenameDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CMacroManagerDlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CMacroSelectDlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CMacroSelectDlg.h
     ${CMAKE_CURRENT_LIST_DIR}/MacroManagerLauncher.cpp)

@@ -135,7 +135,10 @@ TEST_F(Assignment, ClickingAnItemWithASubmenuOrTheMacroItemChangesNothing) {
     choose(menu(), 6);
     EXPECT_NE(menu(), nullptr);  // still open, its submenu beside it
     EXPECT_NE(submenu(ButtonSubmenu::DpiAction), nullptr);
-    choose(menu(), 9);  // macro selection: not offered yet
+    // The macro selection closed without a choice.
+    services.onModal("CMacroSelectDlg", [](TestWindow& d) { d.clickDesign(512, 10); });
+    choose(menu(), 9);
+    EXPECT_EQ(services.pendingModalActions(), 0u);
     EXPECT_EQ(menu(), nullptr);
     EXPECT_FALSE(slot(2)->menuOpen());
     upload();

@@ -22,6 +22,7 @@
 #include "macros/CMacroKeyRenameDlg.h"
 #include "macros/CMacroListPopup.h"
 #include "macros/CMacroManagerDlg.h"
+#include "macros/CMacroSelectDlg.h"
 #include "macros/CurrentMacroLocation.h"
 #include "performance/CColorPaletteDlg.h"
 #include "performance/CDPIValueSettingDlg.h"
@@ -226,6 +227,16 @@ int Run(const QString& out) {
                 QApplication::processEvents();
             }
             manager.destroy();
+            CurrentMacroLocation() = MacroLocation::none();
+
+            CMacroSelectDlg select(language, sample.library(), [](int) {});
+            select.Create(nullptr);
+            sample.library().ItemAt(MacroLocation::root(0))->folderIsOpen = 1;
+            CurrentMacroLocation() = MacroLocation::level1(0, 0);
+            select.send(CMacroSelectDlg::kTreeId, 0, ui::kClicked);
+            select.invalidate();
+            shot("macro_select", select);
+            select.destroy();
             CurrentMacroLocation() = MacroLocation::none();
 
             MacroAction key = MacroAction::key(0xA2, true);

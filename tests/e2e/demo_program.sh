@@ -5,7 +5,8 @@
 # window, and checks the HID trace and the profile file; vexmoctl beside it must reach the mouse
 # through the window; gives two buttons new functions through the button menu, a submenu and the
 # shortcut dialog with a real key press; makes a macro in the macro manager by typing its name,
-# records two real key presses into it and checks the macro library file; then a second start
+# records two real key presses into it and checks the macro library file, and puts it on button 5
+# through the button menu and the macro selection dialog; then a second start
 # must leave at once, and unplugging both products with the DPI value dialog open must end the
 # program with its files written. A start after that keeps the profiles, and SIGTERM with the
 # dialog open ends it with the change written. A start adds a profile by typing its name,
@@ -247,6 +248,25 @@ library_has "MacroItemName=E2E Macro" || fail "the new macro's name is not in th
 library_has "MacroCommandActionNum=4" || fail "the library file does not count four steps"
 library_has "AllAction=41000000418000004200000042800000" \
     || fail "the library file does not hold A and B pressed and released"
+
+# Button 5 runs the recorded macro: item 9 of its menu opens the macro selection (528x365 too),
+# the macro's row is picked and confirmed; the mouse gets command 0x04 for device button 3 with
+# 0x90 and the macro packets (0x0E) with A and B pressed and released, and the profile keeps it.
+xdotool mousemove --window "$window" 163 208 click 1              # slot of button 5
+wait_for 20 windows_shown 2 || fail "the button menu of button 5 did not open"
+xdotool mousemove --window "$window" 324 385 mousemove --window "$window" 324 387 click 1
+selector=""
+find_selector() { selector=$(window_of_size 528x365); }
+wait_for 20 find_selector || fail "the macro selection dialog did not open"
+xdotool mousemove --window "$selector" 100 64 click 1   # the recorded macro
+xdotool mousemove --window "$selector" 264 344 click 1  # OK
+wait_for 20 manager_gone || fail "the macro selection dialog did not close"
+wait_for 20 grep -q " set 5b2e 0c .. 04 00 .. .. .. 03 90 .1 " "$VEXMO_HID_TRACE" \
+    || fail "no button command 0x04 for the macro on device button 3 in the trace"
+wait_for 20 grep -q " set 5b2e 0c .. 0e .. .. .. .. 01 30 00 04 b0 00 04 30 00 05 b0 00 05" \
+    "$VEXMO_HID_TRACE" || fail "no macro packet with A and B in the trace"
+wait_for 15 profile_has "Key4Name=Macro:E2E Macro" || fail "the macro function was not saved"
+profile_has "MacroKey4Name=E2E Macro" || fail "the button's macro was not saved"
 
 # Unplugging both products ends the program, and the DPI value dialog with it.
 xdotool mousemove --window "$window" 886 175 click 1

@@ -195,6 +195,7 @@ TEST(BuiltinLanguages, CoverEveryEntryTheProgramUses) {
     range(440, 440);
     range(400, 402);
     range(460, 465);
+    range(450, 452);  // macro import and export refusals
     used.insert(430), used.insert(431);  // tray show entry, documentation link
 
     const auto english = sourceEntries(BuiltinLanguage::English);

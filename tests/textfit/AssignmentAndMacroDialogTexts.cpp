@@ -1,10 +1,12 @@
-// The dialogs of the button assignments, the profile names and the macro editors.
+// The dialogs of the button assignments and the macro selection, the profile names and the macro
+// editors.
 #include "TextFitRegistry.h"
 #include "buttons/CFireKeyDlg.h"
 #include "buttons/CShortcutDlg.h"
 #include "macros/CActionKeyModifyDlg.h"
 #include "macros/CMacroKeyOrFolderNameDlg.h"
 #include "macros/CMacroKeyRenameDlg.h"
+#include "macros/CMacroSelectDlg.h"
 #include "macros/MacroRecord.h"
 #include "platform/Events.h"
 #include "settings/CAddProfileDlg.h"
@@ -31,6 +33,19 @@ VEXMO_TEXT_FIT_WINDOW("shortcut", [](const TextFitContext& c) {
 
 VEXMO_TEXT_FIT_WINDOW("fire key", [](const TextFitContext& c) {
     return Created(std::make_shared<CFireKeyDlg>(c.language, [](int) {}));
+});
+
+VEXMO_TEXT_FIT_WINDOW("macro selection", [](const TextFitContext& c) {
+    struct Scene {
+        MacroLibrary library;
+        std::unique_ptr<CMacroSelectDlg> dialog;
+    };
+    auto scene = std::make_shared<Scene>();
+    MacroLocation at = MacroLocation::none();
+    scene->library.AddMacro(u"Reload and switch weapon", at);
+    scene->dialog = std::make_unique<CMacroSelectDlg>(c.language, scene->library, [](int) {});
+    if (!scene->dialog->Create(nullptr)) return TextFitScene{};
+    return TextFitScene{{scene->dialog.get()}, scene};
 });
 
 VEXMO_TEXT_FIT_WINDOW("macro key editor", [](const TextFitContext& c) {

@@ -18,6 +18,7 @@
 #include "buttons/KeyTables.h"
 #include "device/hid/VirtualMouse.h"
 #include "macros/MacroActionRows.h"
+#include "macros/MacroLibrary.h"
 #include "platform/test/TestServices.h"
 #include "ui/CBattery.h"
 #include "ui/CCheckButton.h"
@@ -458,7 +459,7 @@ QImage ResourceSheet() {
 }
 
 // Button assignment in the main window: the menu of button 4 with its multimedia submenu drawn
-// where they open, then the shortcut dialog with a captured key and the fire-key dialog.
+// where they open, then the shortcut, fire-key and macro selection dialogs.
 bool RenderAssignment(platform::test::TestServices& services, CVexmoDlg& window, const QString& out,
                       const QString& language, double scale) {
     const QString suffix = QString("-%1%2").arg(language, scale > 1 ? "@2x.png" : "@1x.png");
@@ -510,7 +511,32 @@ bool RenderAssignment(platform::test::TestServices& services, CVexmoDlg& window,
     services.host(*menu).mouseMove(item(7).x(), item(7).y());
     services.host(*menu).click(item(7).x(), item(7).y());
     services.processPosted();
-    return ok && services.modalsRun().size() >= 2;
+
+    // The macro selection over a small library, a folder opened and a macro in it selected.
+    MacroLibrary& library = window.library();
+    MacroLocation folder = MacroLocation::none();
+    library.AddFolder(u"Shooter 射击", folder);
+    for (const char16_t* name : {u"Burst fire", u"Reload and switch"}) {
+        MacroLocation at = folder;
+        library.AddMacro(name, at);
+    }
+    MacroLocation root = MacroLocation::none();
+    library.AddMacro(u"Copy 复制", root);
+    services.onModal("CMacroSelectDlg", [&](platform::test::TestWindow& w) {
+        w.doubleClick(static_cast<int>(100 * scale), static_cast<int>(64 * scale));  // the folder
+        w.clickDesign(100, 104);  // its second macro
+        services.processPosted();
+        ok &= Save(w.image(), out + "/assign-macro" + suffix);
+        w.close();
+    });
+    main.clickDesign(163, 179);
+    services.processPosted();
+    menu = window.assignment().buttonMenu();
+    if (menu == nullptr) return false;
+    services.host(*menu).mouseMove(item(9).x(), item(9).y());
+    services.host(*menu).click(item(9).x(), item(9).y());
+    services.processPosted();
+    return ok && services.modalsRun().size() >= 3;
 }
 
 // The program's own main window on the simulated mouse, in the language the locale chooses, on a

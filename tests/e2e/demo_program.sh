@@ -200,7 +200,13 @@ xdotool mousemove --window "$window" 324 349 mousemove --window "$window" 324 35
 wait_for 20 shortcut_dialog_open || fail "the shortcut dialog did not open"
 wait_for 20 dialog_has_keyboard || fail "the shortcut dialog did not get the keyboard"
 xdotool mousemove --window "$window" $((349 + 87)) $((300 + 77)) click 1   # Ctrl
+wait_for 20 dialog_has_keyboard || fail "the shortcut dialog lost the keyboard"
+# The dialog keeps the last key pressed: a second press changes nothing, and on a loaded machine
+# it makes sure one press reaches the dialog once it is listening.
 xdotool key a
+sleep 1
+xdotool key a
+sleep 1
 xdotool mousemove --window "$window" $((349 + 294)) $((300 + 120)) click 1  # OK
 wait_for 20 grep -q " set 5b2e 0c 01 04 00 .. .. .. 02 70 01 04" "$VEXMO_HID_TRACE" \
     || fail "no button command 0x04 for Ctrl+A on device button 2 in the trace"

@@ -43,7 +43,8 @@ struct Files {
 
 void SaveAll(benchmark::State& state) {
     Files files;
-    for (auto _ : state) files.Save();
+    for (auto _ : state)
+        files.Save();
 }
 BENCHMARK(SaveAll)->Unit(benchmark::kMillisecond);
 

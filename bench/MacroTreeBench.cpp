@@ -3,7 +3,6 @@
 // each within 1 ms.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 #include <string>
 
@@ -67,16 +66,7 @@ struct Fixture {
 };
 
 Fixture& Shared() {
-    static int argc = 1;
-    static char name[] = "vexmo_macro_tree_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
     static Fixture fixture;
-    (void)app;
     return fixture;
 }
 
@@ -128,5 +118,3 @@ void BM_SelectTreeRow(benchmark::State& state) {
 BENCHMARK(BM_SelectTreeRow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -4,7 +4,6 @@
 // profile menu and the repaint after the pointer moves to another of its rows.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <filesystem>
 #include <memory>
 
@@ -136,13 +135,3 @@ void OpenButtonMenu(benchmark::State& state) {
 BENCHMARK(OpenButtonMenu)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

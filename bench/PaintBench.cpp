@@ -2,7 +2,6 @@
 // window: one hovered control repainted (budget 1 ms) and the whole window repainted (8 ms).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "SampleWindow.h"
@@ -31,16 +30,7 @@ struct Fixture {
 };
 
 Fixture& Shared() {
-    static int argc = 1;
-    static char name[] = "vexmo_paint_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
     static Fixture fixture;
-    (void)app;
     return fixture;
 }
 
@@ -85,5 +75,3 @@ void BM_FullRepaint(benchmark::State& state) {
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -261,7 +261,7 @@ void ButtonAssignmentController::RunShortcutDialog() {
 void ButtonAssignmentController::RunFireKeyDialog() {
     CFireKeyDlg* self = nullptr;
     CFireKeyDlg dialog(window_.model().language, [this, &self](int messageText) {
-        if (self != nullptr) host_.ShowAttention(*self, messageText);
+        if (self != nullptr) window_.Attention(*self, messageText);
     });
     self = &dialog;
     dialog.DoModal(&window_.window());

@@ -36,12 +36,19 @@ namespace vexmo {
 namespace {
 
 // The name dialogs warn through the main window, which the snapshots do not have.
-class NoMainWindow final : public ProfileMenuHost {
+class NoMainWindow final : public MainWindowLink {
 public:
-    ui::CDlgBase& dialog() override { return base_; }
-    void ShowAttention(const Text&, const Text&, platform::Window*) override {}
+    ConfigModel& model() override { return model_; }
+    MacroLibrary& library() override { return library_; }
+    platform::Window& window() override { return base_; }
+    void SettingsChanged(unsigned) override {}
+    void refreshDisplay() override {}
+    int Attention(platform::Window&, int) override { return kOk; }
+    int Attention(platform::Window&, const Text&, const Text&) override { return kOk; }
 
 private:
+    ConfigModel model_;
+    MacroLibrary library_;
     ui::CDlgBase base_;
 };
 
@@ -94,6 +101,7 @@ public:
     void SettingsChanged(unsigned) override {}
     void refreshDisplay() override {}
     int Attention(platform::Window&, int) override { return kOk; }
+    int Attention(platform::Window&, const Text&, const Text&) override { return kOk; }
     void RequestMacroCopy() override {}
 
 private:

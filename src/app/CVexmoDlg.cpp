@@ -161,9 +161,7 @@ void CVexmoDlg::onTimer(int id) {
     switch (id) {
         case timer::kLeftClickWarning: {
             platform::Window::killTimer(id);
-            CAttentionDlg warning(model_.language, model_.language.text(kTextCaption),
-                                  model_.language.text(kTextLeftClickWarning), this);
-            warning.DoModal();
+            Attention(*this, kTextLeftClickWarning);
             break;
         }
         case timer::kUpload:

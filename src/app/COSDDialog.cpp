@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Services.h"
+#include "ui/TextFitProbe.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
 
@@ -73,10 +74,13 @@ void COSDDialog::onPaint(QPainter& painter, const QRect&) {
     const Layout at = LayoutFor(texts_, ui::Env().uiFont.face);
     painter.setPen(Qt::white);
     const auto draw = [&](const QFont& font, QPoint topLeft, const Text& text) {
+        // Each text must fit between its corner and the window's edges.
+        const QRect box(topLeft, client.bottomRight());
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+        const QString string = ui::ToQString(text);
+        ui::TextFitProbe::Record(font, string, box, flags);
         painter.setFont(font);
-        painter.drawText(QRect(topLeft, client.bottomRight()),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                         ui::ToQString(text));
+        painter.drawText(box, flags, string);
     };
     draw(small_, at.level, texts_.level);
     draw(large_, at.value, texts_.value);

@@ -159,9 +159,7 @@ void CVexmoDlg::onTimer(int id) {
     switch (id) {
         case timer::kLeftClickWarning: {
             platform::Window::killTimer(id);
-            CAttentionDlg warning(model_.language, model_.language.text(kTextCaption),
-                                  model_.language.text(kTextLeftClickWarning), this);
-            warning.DoModal();
+            Attention(*this, kTextLeftClickWarning);
             break;
         }
         case timer::kUpload:
@@ -383,18 +381,12 @@ void CVexmoDlg::Shutdown() {
     fileNotices_->Close();
 }
 
-void CVexmoDlg::ShowAttention(const Text& caption, const Text& message, platform::Window* owner) {
-    RunAttention(caption, message, owner != nullptr ? owner : this);
+int CVexmoDlg::Attention(platform::Window& owner, int messageText) {
+    return Attention(owner, model_.language.text(kTextCaption), model_.language.text(messageText));
 }
 
-// --- MacroWindowLink ---
-
-int CVexmoDlg::Attention(platform::Window& owner, int message) {
-    return RunAttention(model_.language.text(kTextCaption), model_.language.text(message), &owner);
-}
-
-int CVexmoDlg::RunAttention(const Text& caption, const Text& message, platform::Window* owner) {
-    CAttentionDlg attention(model_.language, caption, message, owner);
+int CVexmoDlg::Attention(platform::Window& owner, const Text& caption, const Text& message) {
+    CAttentionDlg attention(model_.language, caption, message, &owner);
     // Listed, so that the program's end does not wait for it.
     ui::OpenDialogs().Register(&attention);
     const int result = attention.DoModal();
@@ -407,10 +399,6 @@ int CVexmoDlg::RunAttention(const Text& caption, const Text& message, platform::
 ui::CComboButton* CVexmoDlg::buttonSlot(int controlId) {
     const int button = controlId - id::kFirstButtonSlot;
     return button >= 0 && button < 6 ? display_.buttonSlot(button) : nullptr;
-}
-
-void CVexmoDlg::ShowAttention(platform::Window& owner, int messageText) {
-    RunAttention(model_.language.text(kTextCaption), model_.language.text(messageText), &owner);
 }
 
 void CVexmoDlg::WarnLeftClickRestored() {

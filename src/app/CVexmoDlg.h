@@ -90,6 +90,8 @@ public:
     bool savePending() const { return savePending_; }
     const FileNotices& fileNotices() const { return *fileNotices_; }
     void SettingsChanged(unsigned uploadGroups) override;
+    int Attention(platform::Window& owner, int messageText) override;
+    int Attention(platform::Window& owner, const Text& caption, const Text& message) override;
 
     // DeviceHost
     void postDeviceChange(uint8_t pollingCode, uint8_t levelByte) override;
@@ -103,15 +105,12 @@ public:
 
     // ProfileMenuHost
     ui::CDlgBase& dialog() override { return *this; }
-    void ShowAttention(const Text& caption, const Text& message, platform::Window* owner) override;
     // MacroWindowLink
-    int Attention(platform::Window& owner, int message) override;
     void RequestMacroCopy() override { session_->RequestMacroCopy(); }
     // AssignmentHost
     ui::CDlgBase& menuOwner() override { return *this; }
     ui::CComboButton* buttonSlot(int controlId) override;
     void SetHighlightedButton(int button) override { display_.SetHighlightedButton(button); }
-    void ShowAttention(platform::Window& owner, int messageText) override;
     void WarnLeftClickRestored() override;
     ButtonAssignmentController& assignment() { return *assignment_; }
 
@@ -152,8 +151,6 @@ private:
     void OnButtonAssignment(const platform::Message& message);
     void OnLaterFeature(const platform::Message&) {}
 
-    // An attention dialog over owner, listed so that the program's end closes it.
-    int RunAttention(const Text& caption, const Text& message, platform::Window* owner);
     void ShowWindowFromTray();
     void ExitProgram();
     void MissingMouseCheck();

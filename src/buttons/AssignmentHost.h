@@ -1,5 +1,6 @@
 // What button assignment needs of the main window beyond MainWindowLink: the dialog that owns
-// the menus, the six slot controls, the number picture over the mouse, and its warnings.
+// the menus, the six slot controls, the number picture over the mouse, and the restored left
+// click's warning.
 #pragma once
 
 namespace vexmo {
@@ -20,8 +21,6 @@ public:
     virtual ui::CComboButton* buttonSlot(int controlId) = 0;
     // 0 for none, else the button (1..6) whose number is painted over the mouse picture.
     virtual void SetHighlightedButton(int button) = 0;
-    // A modal warning with this message text over the given window (caption text 150).
-    virtual void ShowAttention(platform::Window& owner, int messageText) = 0;
     // No button kept the left click, so it was put back: warn shortly, outside the handler.
     virtual void WarnLeftClickRestored() = 0;
 

@@ -272,7 +272,7 @@ void ButtonAssignmentController::RunShortcutDialog() {
 void ButtonAssignmentController::RunFireKeyDialog() {
     CFireKeyDlg* self = nullptr;
     CFireKeyDlg dialog(window_.model().language, [this, &self](int messageText) {
-        if (self != nullptr) host_.ShowAttention(*self, messageText);
+        if (self != nullptr) window_.Attention(*self, messageText);
     });
     self = &dialog;
     dialog.DoModal(&window_.window());
@@ -282,7 +282,7 @@ void ButtonAssignmentController::RunMacroDialog() {
     CMacroSelectDlg* self = nullptr;
     CMacroSelectDlg dialog(window_.model().language, window_.library(),
                            [this, &self](int messageText) {
-                               if (self != nullptr) host_.ShowAttention(*self, messageText);
+                               if (self != nullptr) window_.Attention(*self, messageText);
                            });
     self = &dialog;
     dialog.DoModal(&window_.window());

@@ -10,7 +10,7 @@ constexpr int kTextDigitsOnly = 175;
 constexpr char16_t kBackspace = 8;
 }  // namespace
 
-CActionTimeModifyDlg::CActionTimeModifyDlg(const LanguageTable& language, MacroWindowLink& link,
+CActionTimeModifyDlg::CActionTimeModifyDlg(const LanguageTable& language, MainWindowLink& link,
                                            MacroAction& action)
     : CMacroEditDlgBase("CActionTimeModifyDlg", language, 220, kTitleId),
       link_(link),

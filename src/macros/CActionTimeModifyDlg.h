@@ -4,7 +4,7 @@
 
 #include "macros/CMacroEditDlgBase.h"
 #include "macros/MacroRecord.h"
-#include "macros/MacroWindowLink.h"
+#include "settings/MainWindowLink.h"
 
 namespace vexmo {
 
@@ -12,7 +12,7 @@ class CActionTimeModifyDlg : public CMacroEditDlgBase {
 public:
     static constexpr int kTitleId = 2012;
 
-    CActionTimeModifyDlg(const LanguageTable& language, MacroWindowLink& link, MacroAction& action);
+    CActionTimeModifyDlg(const LanguageTable& language, MainWindowLink& link, MacroAction& action);
     ~CActionTimeModifyDlg() override;
 
     bool OnInitDialog() override;
@@ -25,7 +25,7 @@ protected:
     void OnOk() override;
 
 private:
-    MacroWindowLink& link_;
+    MainWindowLink& link_;
     MacroAction& action_;
 };
 

@@ -614,7 +614,7 @@ void CMacroManagerDlg::ModifyAction() {
 }
 
 bool CMacroManagerDlg::EditDelay(MacroAction& action) {
-    CActionTimeModifyDlg editor(main_.model().language, link_, action);
+    CActionTimeModifyDlg editor(main_.model().language, main_, action);
     return editor.DoModal(this) == kOk;
 }
 

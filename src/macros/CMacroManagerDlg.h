@@ -127,7 +127,7 @@ private:
 
     void OnLoopRadio(int id);
     void RunPendingCommands();
-    int Attention(int message) { return link_.Attention(*this, message); }
+    int Attention(int message) { return main_.Attention(*this, message); }
 
     MainWindowLink& main_;
     MacroWindowLink& link_;

@@ -30,7 +30,7 @@ void OpenMacroManager(MainWindowLink& main, MacroWindowLink& link) {
         ReadMacroLibraryFile(path, main.library());
     } else if (closedByButton) {
         // The library in memory stays as edited; the next write may succeed.
-        link.Attention(main.window(), kTextLibraryNotWritten);
+        main.Attention(main.window(), kTextLibraryNotWritten);
     } else {
         std::fprintf(stderr, "vexmo: the macro library could not be written to %s\n", path.c_str());
     }

@@ -5,8 +5,8 @@
 
 namespace vexmo {
 
-CAddProfileDlg::CAddProfileDlg(ConfigModel& model, ProfileMenuHost& host, int slot)
-    : CProfileNameDlg("CAddProfileDlg", model.language, host, kLabelText, Text()),
+CAddProfileDlg::CAddProfileDlg(ConfigModel& model, MainWindowLink& main, int slot)
+    : CProfileNameDlg("CAddProfileDlg", model.language, main, kLabelText, Text()),
       model_(model),
       slot_(slot) {}
 

@@ -13,7 +13,7 @@ public:
     static constexpr int kLabelText = 141;
 
     // slot: the unlisted slot the new profile takes.
-    CAddProfileDlg(ConfigModel& model, ProfileMenuHost& host, int slot);
+    CAddProfileDlg(ConfigModel& model, MainWindowLink& main, int slot);
 
 protected:
     void Apply(const Text& name) override;

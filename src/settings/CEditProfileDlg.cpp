@@ -4,8 +4,8 @@
 
 namespace vexmo {
 
-CEditProfileDlg::CEditProfileDlg(ConfigModel& model, ProfileMenuHost& host, int slot)
-    : CProfileNameDlg("CEditProfileDlg", model.language, host, kLabelText,
+CEditProfileDlg::CEditProfileDlg(ConfigModel& model, MainWindowLink& main, int slot)
+    : CProfileNameDlg("CEditProfileDlg", model.language, main, kLabelText,
                       model.profiles[static_cast<size_t>(slot)].value(kProfileName)),
       model_(model),
       slot_(slot) {}

@@ -11,7 +11,7 @@ class CEditProfileDlg : public CProfileNameDlg {
 public:
     static constexpr int kLabelText = 144;
 
-    CEditProfileDlg(ConfigModel& model, ProfileMenuHost& host, int slot);
+    CEditProfileDlg(ConfigModel& model, MainWindowLink& main, int slot);
 
 protected:
     void Apply(const Text& name) override;

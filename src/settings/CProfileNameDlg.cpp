@@ -16,10 +16,10 @@ constexpr double kEditFontPoints = 10.0;
 }  // namespace
 
 CProfileNameDlg::CProfileNameDlg(std::string className, const LanguageTable& language,
-                                 ProfileMenuHost& host, int labelText, Text initialName)
+                                 MainWindowLink& main, int labelText, Text initialName)
     : ui::CFramedDlg(std::move(className), kDesignWidth, kDesignHeight),
       language_(language),
-      host_(host),
+      main_(main),
       labelText_(labelText),
       initialName_(std::move(initialName)) {}
 
@@ -69,7 +69,7 @@ void CProfileNameDlg::OnControl(int id, uintptr_t, intptr_t event) {
 void CProfileNameDlg::Accept() {
     const Text name = CleanProfileName(edit_ != nullptr ? edit_->text() : Text());
     if (name.empty()) {
-        host_.ShowAttention(kWarningCaption, language_.text(kEmptyNameText), this);
+        main_.Attention(*this, kWarningCaption, language_.text(kEmptyNameText));
         if (edit_ != nullptr) edit_->setFocus();
         return;
     }

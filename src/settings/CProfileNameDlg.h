@@ -9,7 +9,7 @@
 
 #include "base/LanguageTable.h"
 #include "platform/EditField.h"
-#include "settings/ProfileMenuHost.h"
+#include "settings/MainWindowLink.h"
 #include "ui/CFramedDlg.h"
 
 namespace vexmo {
@@ -34,7 +34,7 @@ public:
     bool OnInitDialog() override;
 
 protected:
-    CProfileNameDlg(std::string className, const LanguageTable& language, ProfileMenuHost& host,
+    CProfileNameDlg(std::string className, const LanguageTable& language, MainWindowLink& main,
                     int labelText, Text initialName);
 
     // Applies an accepted (non-empty) name.
@@ -49,7 +49,7 @@ protected:
 private:
     void Accept();
 
-    ProfileMenuHost& host_;
+    MainWindowLink& main_;
     int labelText_;
     Text initialName_;
     Text chosen_;

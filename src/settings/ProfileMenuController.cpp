@@ -252,7 +252,7 @@ void ProfileMenuController::Export(int slot) {
 }
 
 void ProfileMenuController::Rename(int slot) {
-    CEditProfileDlg dialog(link_.model(), host_, slot);
+    CEditProfileDlg dialog(link_.model(), link_, slot);
     if (dialog.DoModal(&host_.dialog()) == ui::CFramedDlg::kOk) SaveAndRefresh();
 }
 
@@ -271,7 +271,7 @@ void ProfileMenuController::Delete(int slot) {
 void ProfileMenuController::Add() {
     const ProfileList list = ProfileList::Read(link_.model().settings);
     if (list.full()) return;
-    CAddProfileDlg dialog(link_.model(), host_, list.nextFree());
+    CAddProfileDlg dialog(link_.model(), link_, list.nextFree());
     if (dialog.DoModal(&host_.dialog()) == ui::CFramedDlg::kOk) SaveAndRefresh();
 }
 
@@ -283,8 +283,7 @@ void ProfileMenuController::SaveAndRefresh() {
 }
 
 void ProfileMenuController::Warn(int message) {
-    const LanguageTable& language = link_.model().language;
-    host_.ShowAttention(language.text(kCaptionText), language.text(message), nullptr);
+    link_.Attention(link_.window(), message);
 }
 
 void ProfileMenuController::RememberFolder(const std::string& path) {

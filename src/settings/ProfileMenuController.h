@@ -39,7 +39,6 @@ public:
     static constexpr int kImportTitle = 142;
     static constexpr int kExportTitle = 143;
     static constexpr int kFiveListedText = 145;
-    static constexpr int kCaptionText = 150;
     static constexpr int kCurrentNotDeletedText = 152;
     static constexpr int kImportRefusedText = 410;
     static constexpr int kExportFailedText = 411;

@@ -207,10 +207,12 @@ TEST(MenuPlacement, TopsFollowTheScreenRuleAtEveryScale) {
 TEST_F(Assignment, DisablingTheOnlyLeftClickPutsItBackAndWarns) {
     ASSERT_EQ(profile().buttons[0].code, (ButtonCode{0x10, 0x01, 0x00}));
     Text warning;
+    std::string warningOwner;
     services.onModal("CAttentionDlg", [&](TestWindow& w) {
         auto* text = dynamic_cast<ui::CStaticText*>(
             static_cast<ui::CDlgBase*>(w.window())->FindControl(2013));
         if (text != nullptr) warning = text->label();
+        warningOwner = w.ownerName();
         w.close();
     });
     openMenu(1);
@@ -219,6 +221,7 @@ TEST_F(Assignment, DisablingTheOnlyLeftClickPutsItBackAndWarns) {
     EXPECT_EQ(profile().buttons[0].code, (ButtonCode{0x10, 0x01, 0x00}));
     upload();
     EXPECT_EQ(warning, u"Keep at least one button as left click.");
+    EXPECT_EQ(warningOwner, "CVexmoDlg");
     EXPECT_TRUE(sets().empty());
 
     // With the left click on another button, the first may be disabled.
@@ -321,6 +324,7 @@ TEST_F(Assignment, TheFireKeyDialogsDefaultsMakeAFireKey) {
 
     // An interval of 300 becomes 255 within a tenth of a second, with the program's warning.
     Text warning;
+    std::string warningOwner;
     services.onModal("CFireKeyDlg", [&](TestWindow& w) {
         w.editField(2017)->setFocus();
         w.editField(2017)->selectAll();
@@ -333,12 +337,14 @@ TEST_F(Assignment, TheFireKeyDialogsDefaultsMakeAFireKey) {
         auto* text = dynamic_cast<ui::CStaticText*>(
             static_cast<ui::CDlgBase*>(w.window())->FindControl(2013));
         if (text != nullptr) warning = text->label();
+        warningOwner = w.ownerName();
         w.close();
     });
     openMenu(5);
     choose(menu(), 7);
     upload();
     EXPECT_EQ(warning, u"Enter an interval from 5 to 255.");
+    EXPECT_EQ(warningOwner, "CFireKeyDlg");  // over the dialog, which stays open
     EXPECT_EQ(profile().buttons[4].code, (ButtonCode{0x30, 0xFF, 0x00}));
     ASSERT_EQ(sets().size(), 2u);
     EXPECT_EQ(sets()[1].bytes[9], 0xFF);

@@ -31,6 +31,7 @@ enum SubmenuRow { kImportRow = 1, kExportRow, kRenameRow, kDeleteRow };
 struct Attention {
     Text caption;
     Text message;
+    std::string owner;  // the window it was shown over
 };
 
 class ProfileMenu : public ProgramFixture {
@@ -88,7 +89,8 @@ protected:
             auto label = [dialog](int id) {
                 return static_cast<ui::CStaticText*>(dialog->FindControl(id))->label();
             };
-            shown.push_back({label(CAttentionDlg::kCaptionId), label(CAttentionDlg::kMessageId)});
+            shown.push_back({label(CAttentionDlg::kCaptionId), label(CAttentionDlg::kMessageId),
+                             w.ownerName()});
             w.pressKey(kVkReturn);
         });
     }
@@ -313,6 +315,7 @@ TEST_F(ProfileMenu, RefusalsChangeNothing) {
         ASSERT_EQ(shown.size(), 1u) << c.name;
         EXPECT_EQ(toUtf8(shown[0].caption), language(150)) << c.name;
         EXPECT_EQ(toUtf8(shown[0].message), language(c.message)) << c.name;
+        EXPECT_EQ(shown[0].owner, "CVexmoDlg") << c.name;
         EXPECT_EQ(listing().count(), c.count) << c.name;
         EXPECT_EQ(config(), before) << c.name;
         EXPECT_EQ(services.pendingModalActions(), 0u) << c.name;
@@ -339,6 +342,7 @@ TEST_F(ProfileMenu, RenameRefusesAnEmptyNameAndSavesAnyOtherAtOnce) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, u"警告!");
     EXPECT_EQ(toUtf8(shown[0].message), language(147));
+    EXPECT_EQ(shown[0].owner, "CEditProfileDlg");  // over the name dialog, which stays open
     EXPECT_EQ(services.modalsRun(), (std::vector<std::string>{"CEditProfileDlg", "CAttentionDlg"}));
     EXPECT_EQ(name(1), u"Long range");
     ProfileRecord stored;
@@ -391,6 +395,7 @@ TEST_F(ProfileMenu, ExportWritesOnlyTheChosenFileAndSaysWhenItCannot) {
     EXPECT_EQ(services.fileDialogsAsked()[1].request.fileName, dir.dir() + "out/Profile 1.psf");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(toUtf8(shown[0].message), language(411));
+    EXPECT_EQ(shown[0].owner, "CVexmoDlg");
     EXPECT_FALSE(std::filesystem::exists(dir.dir() + "missing"));
 
     // Cancelled: nothing.

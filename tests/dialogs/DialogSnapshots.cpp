@@ -13,8 +13,10 @@
 #include "app/CProgressBarDlg.h"
 #include "app/LanguageFiles.h"
 #include "base/LanguageTable.h"
+#include "buttons/CComboPopup.h"
 #include "buttons/CFireKeyDlg.h"
 #include "buttons/CShortcutDlg.h"
+#include "buttons/CSubmenuPopup.h"
 #include "macros/CActionKeyModifyDlg.h"
 #include "macros/CActionTimeModifyDlg.h"
 #include "macros/CComboActionInsertPopup.h"
@@ -29,7 +31,9 @@
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtWindowHost.h"
 #include "settings/CAddProfileDlg.h"
+#include "settings/CComboProfilePopup.h"
 #include "settings/CEditProfileDlg.h"
+#include "settings/CProfileRKeyPopup.h"
 #include "settings/ConfigModel.h"
 #include "ui/UiEnvironment.h"
 
@@ -37,12 +41,19 @@ namespace vexmo {
 namespace {
 
 // The name dialogs warn through the main window, which the snapshots do not have.
-class NoMainWindow final : public ProfileMenuHost {
+class NoMainWindow final : public MainWindowLink {
 public:
-    ui::CDlgBase& dialog() override { return base_; }
-    void ShowAttention(const Text&, const Text&, platform::Window*) override {}
+    ConfigModel& model() override { return model_; }
+    MacroLibrary& library() override { return library_; }
+    platform::Window& window() override { return base_; }
+    void SettingsChanged(unsigned) override {}
+    void refreshDisplay() override {}
+    int Attention(platform::Window&, int) override { return kOk; }
+    int Attention(platform::Window&, const Text&, const Text&) override { return kOk; }
 
 private:
+    ConfigModel model_;
+    MacroLibrary library_;
     ui::CDlgBase base_;
 };
 
@@ -95,6 +106,7 @@ public:
     void SettingsChanged(unsigned) override {}
     void refreshDisplay() override {}
     int Attention(platform::Window&, int) override { return kOk; }
+    int Attention(platform::Window&, const Text&, const Text&) override { return kOk; }
     void RequestMacroCopy() override {}
 
 private:
@@ -257,6 +269,40 @@ int Run(const QString& out) {
             CMacroKeyRenameDlg macroRename(language, u"Reload and switch weapon");
             macroRename.Create(nullptr);
             shot("macro_rename", macroRename);
+
+            // The button menu with its submenus, and the profile menu with a profile's submenu.
+            {
+                const Rect at{10, 10, 600, 600};
+                CComboPopup buttonMenu(language);
+                buttonMenu.Create(nullptr, at, 0, 0);
+                buttonMenu.SetHotItem(2);
+                shot("button_menu", buttonMenu);
+                const std::pair<ButtonSubmenu, const char*> submenus[] = {
+                    {ButtonSubmenu::DpiAction, "button_submenu_dpi_action"},
+                    {ButtonSubmenu::Multimedia, "button_submenu_multimedia"},
+                    {ButtonSubmenu::Office, "button_submenu_office"},
+                    {ButtonSubmenu::WindowManagement, "button_submenu_windows"},
+                    {ButtonSubmenu::DpiLock, "button_submenu_dpi_lock"}};
+                for (const auto& [which, name] : submenus) {
+                    CSubmenuPopup submenu(which, language);
+                    submenu.Create(nullptr, at, CSubmenuPopup::ChoiceMessage(which), 0);
+                    shot(name, submenu);
+                }
+                std::array<Text, 5> names;
+                for (int slot = 0; slot < 3; ++slot) {
+                    ProfileRecord named;
+                    ResetProfile(named, slot, language, 0x3325);
+                    names[static_cast<size_t>(slot)] = named.value(kProfileName);
+                }
+                CComboProfilePopup profileMenu(language.text(10), names,
+                                               CComboProfilePopup::kFirstProfileRow + 1,
+                                               language.text(200));
+                profileMenu.Open(nullptr, QPoint(10, 10), 0);
+                shot("profile_menu", profileMenu);
+                CProfileRKeyPopup profileSubmenu(language);
+                profileSubmenu.Open(nullptr, at, 0);
+                shot("profile_submenu", profileSubmenu);
+            }
 
             COSDDialog osd;
             osd.Open({u"DPI-3", u"12000", u"1000Hz"});

@@ -26,6 +26,7 @@ public:
         attentions.push_back(message);
         return answer;
     }
+    int Attention(platform::Window&, const Text&, const Text&) override { return answer; }
     void RequestMacroCopy() override { ++copyRequests; }
 
     ConfigModel model_;

@@ -262,7 +262,7 @@ TEST_F(MacroManagerTest, DeleteAsksFirstAndNeedsAnItem) {
     main.answer = ui::CFramedDlg::kCancel;
     ClickDeleteItem();
     EXPECT_EQ(library().VisibleRowCount(), 1);
-    main.answer = MacroWindowLink::kOk;
+    main.answer = MainWindowLink::kOk;
     ClickDeleteItem();
     EXPECT_EQ(library().VisibleRowCount(), 0);
     EXPECT_EQ(main.attentions, (std::vector<int>{233, 232, 232}));

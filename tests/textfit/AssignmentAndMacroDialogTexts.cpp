@@ -7,12 +7,13 @@
 #include "macros/CMacroKeyOrFolderNameDlg.h"
 #include "macros/CMacroKeyRenameDlg.h"
 #include "macros/CMacroSelectDlg.h"
+#include "macros/MacroLibrary.h"
 #include "macros/MacroRecord.h"
 #include "platform/Events.h"
 #include "settings/CAddProfileDlg.h"
 #include "settings/CEditProfileDlg.h"
 #include "settings/ConfigModel.h"
-#include "settings/ProfileMenuHost.h"
+#include "settings/MainWindowLink.h"
 #include "settings/ProfileRecord.h"
 
 namespace vexmo::textfit {
@@ -79,12 +80,19 @@ VEXMO_TEXT_FIT_WINDOW("macro and folder names", [](const TextFitContext& c) {
 });
 
 // The profile dialogs reach the main window only for warnings; none is shown here.
-class NoMainWindow final : public ProfileMenuHost {
+class NoMainWindow final : public MainWindowLink {
 public:
-    ui::CDlgBase& dialog() override { return base_; }
-    void ShowAttention(const Text&, const Text&, platform::Window*) override {}
+    ConfigModel& model() override { return model_; }
+    MacroLibrary& library() override { return library_; }
+    platform::Window& window() override { return base_; }
+    void SettingsChanged(unsigned) override {}
+    void refreshDisplay() override {}
+    int Attention(platform::Window&, int) override { return kOk; }
+    int Attention(platform::Window&, const Text&, const Text&) override { return kOk; }
 
 private:
+    ConfigModel model_;
+    MacroLibrary library_;
     ui::CDlgBase base_;
 };
 

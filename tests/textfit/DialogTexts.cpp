@@ -2,6 +2,7 @@
 #include "TextFitRegistry.h"
 #include "app/CAttentionDlg.h"
 #include "app/CFirmwareResetDlg.h"
+#include "app/COSDDialog.h"
 #include "app/CProgressBarDlg.h"
 #include "performance/CColorPaletteDlg.h"
 #include "performance/CDPIValueSettingDlg.h"
@@ -65,6 +66,27 @@ VEXMO_TEXT_FIT_WINDOW("colour palette", [](const TextFitContext& c) {
     scene->dialog = std::make_unique<CColorPaletteDlg>(c.language, scene->profile, 0);
     if (!scene->dialog->Create(nullptr)) return TextFitScene{};
     return TextFitScene{{scene->dialog.get()}, scene};
+});
+
+VEXMO_TEXT_FIT_WINDOW("on-screen display", [](const TextFitContext&) {
+    // The widest texts it shows (the last level at the largest resolution, the fastest rate) and
+    // the narrowest, which sit further right.
+    struct Displays {
+        DpiStepTable steps;
+        std::vector<std::unique_ptr<COSDDialog>> windows;
+    };
+    auto displays = std::make_shared<Displays>();
+    displays->steps.Build(0x3395);
+    const Text widest = formatDec(50LL * displays->steps.stepValue(displays->steps.count() - 1));
+    TextFitScene scene{{}, displays};
+    for (const OsdTexts& texts :
+         {OsdTexts{u"DPI-8", widest, u"1000Hz"}, OsdTexts{u"DPI-1", u"50", u"125Hz"}}) {
+        auto osd = std::make_unique<COSDDialog>();
+        if (!osd->Open(texts)) return TextFitScene{};
+        scene.windows.push_back(osd.get());
+        displays->windows.push_back(std::move(osd));
+    }
+    return scene;
 });
 
 }  // namespace

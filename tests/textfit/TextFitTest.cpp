@@ -27,11 +27,13 @@ std::vector<TextFitWindow>& TextFitWindows() {
 
 namespace {
 
-// Every text the window draws now, and for a skinned dialog also those of its hidden controls.
-void LayOut(platform::test::TestServices& services, platform::Window& window,
-            ui::TextFitProbe& probe) {
+// Every text the window draws now, and for a skinned dialog also those of its hidden controls
+// (which may be parked anywhere). Returns how many of the probe's texts the window drew itself.
+size_t LayOut(platform::test::TestServices& services, platform::Window& window,
+              ui::TextFitProbe& probe) {
     window.invalidate();
     services.host(window).flushPaint();
+    const size_t drawn = probe.texts().size();
     if (auto* dialog = dynamic_cast<ui::CDlgBase*>(&window)) {
         QImage scratch(window.clientRect().size().expandedTo(QSize(1, 1)),
                        QImage::Format_ARGB32_Premultiplied);
@@ -41,6 +43,7 @@ void LayOut(platform::test::TestServices& services, platform::Window& window,
                 if (!control->displayed()) control->Draw(painter, control->qrect());
         }
     }
+    return drawn;
 }
 
 std::string Describe(const ui::LaidOutText& t) {
@@ -81,10 +84,19 @@ TEST(TextFit, EveryTextOfEveryWindowFitsItsBox) {
                 for (platform::Window* window : scene.windows) {
                     ASSERT_TRUE(window->exists());
                     ui::TextFitProbe probe;
-                    LayOut(services, *window, probe);
+                    const size_t drawn = LayOut(services, *window, probe);
                     EXPECT_FALSE(probe.texts().empty()) << window->name() << " laid out no text";
                     for (const ui::LaidOutText& t : probe.overflowing())
                         ADD_FAILURE() << window->name() << ": " << Describe(t);
+                    // A box may reach past the window's edge; a text the window draws must not.
+                    const QRect client = window->clientRect();
+                    for (size_t i = 0; i < drawn; ++i) {
+                        ui::LaidOutText t = probe.texts()[i];
+                        if (!t.fits()) continue;  // named above
+                        t.box = t.box.intersected(client);
+                        if (!t.fits())
+                            ADD_FAILURE() << window->name() << " cuts at its edge: " << Describe(t);
+                    }
                     if (std::getenv("VEXMO_TEXT_FIT_DUMP") != nullptr)  // every text, for measuring
                         for (const ui::LaidOutText& t : probe.texts())
                             std::printf("%s\n", Describe(t).c_str());

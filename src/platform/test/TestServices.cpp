@@ -26,12 +26,13 @@ int vkOfChar(char16_t ch) {
 // ---------------------------------------------------------------------------------------------
 // TestWindow
 
-TestWindow::TestWindow(TestServices& services, Window& window, WindowKind kind, Window*,
+TestWindow::TestWindow(TestServices& services, Window& window, WindowKind kind, Window* owner,
                        const QRect& screenRect)
     : services_(services),
       window_(&window),
       kind_(kind),
       name_(window.name()),
+      ownerName_(owner != nullptr ? owner->name() : std::string()),
       geometry_(screenRect) {
     buffer_ = QImage(std::max(1, screenRect.width()), std::max(1, screenRect.height()),
                      QImage::Format_ARGB32_Premultiplied);

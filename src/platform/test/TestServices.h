@@ -32,6 +32,8 @@ public:
     Window* window() const { return window_; }  // null once the window is gone
     WindowKind kind() const { return kind_; }
     const std::string& name() const { return window_ != nullptr ? window_->name() : name_; }
+    // The name its owner had when it was made, empty for none.
+    const std::string& ownerName() const { return ownerName_; }
 
     // The painted client area (paints what was invalidated first).
     const QImage& image();
@@ -120,6 +122,7 @@ private:
     Window* window_;
     WindowKind kind_;
     std::string name_;
+    std::string ownerName_;
     QRect geometry_;
     QImage buffer_;
     QRegion dirty_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/QuietMainWindow.h"
 #include "macros/CMacroManagerDlg.h"
 #include "macros/CurrentMacroLocation.h"
 #include "platform/test/TestServices.h"
@@ -17,20 +18,7 @@ namespace {
 
 using namespace vexmo;
 
-class BenchMain final : public MainWindowLink, public MacroWindowLink {
-public:
-    ConfigModel& model() override { return model_; }
-    MacroLibrary& library() override { return library_; }
-    platform::Window& window() override { return owner_; }
-    void SettingsChanged(unsigned) override {}
-    void refreshDisplay() override {}
-    int Attention(platform::Window&, int) override { return kOk; }
-    void RequestMacroCopy() override {}
-
-    ConfigModel model_;
-    MacroLibrary library_;
-    ui::CDlgBase owner_;
-};
+using BenchMain = QuietMainWindow;
 
 struct Fixture {
     Fixture() {
@@ -40,7 +28,7 @@ struct Fixture {
         env.uiFont = UiFont{u"Tahoma", 32, 1};
         ui::SetEnv(env);
         services.setDesignScale(2.0);
-        MacroLibrary& library = main.library_;
+        MacroLibrary& library = main.library();
         for (int i = 0; i < 60; ++i) {
             MacroLocation folder;
             library.AddFolder(fromUtf8("Folder " + std::to_string(i)), folder);
@@ -85,7 +73,7 @@ void BM_ScrollTreeOneRow(benchmark::State& state) {
         f.host->flushPaint();
         direction = -direction;
     }
-    state.counters["rows"] = f.main.library_.VisibleRowCount();
+    state.counters["rows"] = f.main.library().VisibleRowCount();
     state.counters["first"] = f.manager->tree().firstVisible();
 }
 BENCHMARK(BM_ScrollTreeOneRow)->Unit(benchmark::kMicrosecond);

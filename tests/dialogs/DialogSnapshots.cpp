@@ -17,6 +17,7 @@
 #include "buttons/CFireKeyDlg.h"
 #include "buttons/CShortcutDlg.h"
 #include "buttons/CSubmenuPopup.h"
+#include "common/QuietMainWindow.h"
 #include "macros/CActionKeyModifyDlg.h"
 #include "macros/CActionTimeModifyDlg.h"
 #include "macros/CComboActionInsertPopup.h"
@@ -41,25 +42,11 @@ namespace vexmo {
 namespace {
 
 // The name dialogs warn through the main window, which the snapshots do not have.
-class NoMainWindow final : public MainWindowLink {
-public:
-    ConfigModel& model() override { return model_; }
-    MacroLibrary& library() override { return library_; }
-    platform::Window& window() override { return base_; }
-    void SettingsChanged(unsigned) override {}
-    void refreshDisplay() override {}
-    int Attention(platform::Window&, int) override { return kOk; }
-    int Attention(platform::Window&, const Text&, const Text&) override { return kOk; }
-
-private:
-    ConfigModel model_;
-    MacroLibrary library_;
-    ui::CDlgBase base_;
-};
+using NoMainWindow = QuietMainWindow;
 
 // The main window as the macro windows see it: a configuration, a library with folders, macros
 // and a selected macro of many actions.
-class SampleMain final : public MainWindowLink, public MacroWindowLink {
+class SampleMain final : public QuietMainWindow {
 public:
     SampleMain(const LanguageTable& language, const std::string& dataDir) {
         model_.language = language;
@@ -100,19 +87,6 @@ public:
         macro.commandActionNum = macro.CountDeviceSteps();
         macro.loopNum = 12;
     }
-    ConfigModel& model() override { return model_; }
-    MacroLibrary& library() override { return library_; }
-    platform::Window& window() override { return owner_; }
-    void SettingsChanged(unsigned) override {}
-    void refreshDisplay() override {}
-    int Attention(platform::Window&, int) override { return kOk; }
-    int Attention(platform::Window&, const Text&, const Text&) override { return kOk; }
-    void RequestMacroCopy() override {}
-
-private:
-    ConfigModel model_;
-    MacroLibrary library_;
-    ui::CDlgBase owner_;
 };
 
 bool Save(platform::Window& window, const QString& path) {

@@ -3,6 +3,7 @@
 #include "TextFitRegistry.h"
 #include "buttons/CFireKeyDlg.h"
 #include "buttons/CShortcutDlg.h"
+#include "common/QuietMainWindow.h"
 #include "macros/CActionKeyModifyDlg.h"
 #include "macros/CMacroKeyOrFolderNameDlg.h"
 #include "macros/CMacroKeyRenameDlg.h"
@@ -80,21 +81,7 @@ VEXMO_TEXT_FIT_WINDOW("macro and folder names", [](const TextFitContext& c) {
 });
 
 // The profile dialogs reach the main window only for warnings; none is shown here.
-class NoMainWindow final : public MainWindowLink {
-public:
-    ConfigModel& model() override { return model_; }
-    MacroLibrary& library() override { return library_; }
-    platform::Window& window() override { return base_; }
-    void SettingsChanged(unsigned) override {}
-    void refreshDisplay() override {}
-    int Attention(platform::Window&, int) override { return kOk; }
-    int Attention(platform::Window&, const Text&, const Text&) override { return kOk; }
-
-private:
-    ConfigModel model_;
-    MacroLibrary library_;
-    ui::CDlgBase base_;
-};
+using NoMainWindow = QuietMainWindow;
 
 VEXMO_TEXT_FIT_WINDOW("profile names", [](const TextFitContext& c) {
     struct Scene {

@@ -1,5 +1,6 @@
 // The macro manager over a library of folders and macros, its two popups and the delay editor.
 #include "TextFitRegistry.h"
+#include "common/QuietMainWindow.h"
 #include "macros/CActionTimeModifyDlg.h"
 #include "macros/CComboActionInsertPopup.h"
 #include "macros/CMacroListPopup.h"
@@ -14,7 +15,7 @@ namespace {
 // The main window as the macro windows see it: a library with nested folders and a macro that
 // holds every kind of action, the longest delay among them. The user's own names are short here:
 // a name longer than the tree's column ends in an ellipsis, by design.
-class SampleMain final : public MainWindowLink, public MacroWindowLink {
+class SampleMain final : public QuietMainWindow {
 public:
     explicit SampleMain(const TextFitContext& c) {
         model_.language = c.language;
@@ -45,19 +46,6 @@ public:
         macro.commandActionNum = macro.CountDeviceSteps();
         macro.loopNum = 12;
     }
-    ConfigModel& model() override { return model_; }
-    MacroLibrary& library() override { return library_; }
-    platform::Window& window() override { return owner_; }
-    void SettingsChanged(unsigned) override {}
-    void refreshDisplay() override {}
-    int Attention(platform::Window&, int) override { return kOk; }
-    int Attention(platform::Window&, const Text&, const Text&) override { return kOk; }
-    void RequestMacroCopy() override {}
-
-private:
-    ConfigModel model_;
-    MacroLibrary library_;
-    ui::CDlgBase owner_;
 };
 
 struct ManagerScene {

@@ -40,7 +40,7 @@ int CVexmoApp::Run() {
         instance = services.claimInstance(platform::kInstanceLockName);
     }
 
-    DeviceBackend devices({options_.demo, options_.tracePath, options_.controlPath});
+    DeviceBackend devices({options_.demo, options_.tracePath, options_.controlPath, {}});
     CVexmoDlg window({options_.dataDirectory, options_.locale}, devices.backend());
     instance->onActivationRequest([&window] { window.post(msg::kActivateInstance, 0, 0); });
     // vexmoctl's commands, applied through the window's own handlers.

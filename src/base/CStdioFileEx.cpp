@@ -5,12 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <regex>
 
 namespace vexmo {
 
@@ -21,14 +22,35 @@ constexpr char16_t kMark = 0xFEFF;
 // Permission bits a newly created file gets: 0666 less the process's umask (read without
 // changing it, so other threads are not disturbed).
 mode_t newFileMode() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0) {
-            return 0666 & ~static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (status == nullptr) return 0644;
+    mode_t mode = 0644;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, "Umask:", 6) == 0) {
+            mode = 0666 & ~static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8));
+            break;
         }
     }
-    return 0644;
+    std::fclose(status);
+    return mode;
+}
+
+// "<name>.<ini|psf|mlf|txt>.XXXXXX": a file being written when the program stopped (the six
+// characters are mkostemp's).
+bool isTemporaryName(const std::string& name) {
+    constexpr size_t kSuffix = 6;
+    if (name.size() < kSuffix + 6) return false;  // at least "a.ini." and the suffix
+    const size_t dot = name.size() - kSuffix - 1;
+    if (name[dot] != '.') return false;
+    if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 1, name.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0 && c < 0x80; }))
+        return false;
+    const std::string body = name.substr(0, dot);
+    for (const char* extension : {".ini", ".psf", ".mlf", ".txt"}) {
+        if (body.size() > 4 && body.compare(body.size() - 4, 4, extension) == 0) return true;
+    }
+    return false;
 }
 
 // The file a write finally replaces: a symbolic link is followed so that the link survives.
@@ -297,14 +319,12 @@ bool CStdioFileEx::Close() {
 }
 
 int CStdioFileEx::RemoveStaleTemporaries(const std::string& folder) {
-    // mkostemp's suffix after a name the program writes.
-    static const std::regex kTemporary(R"(.+\.(ini|psf|mlf|txt)\.[A-Za-z0-9]{6})");
     namespace fs = std::filesystem;
     std::error_code ec;
     int removed = 0;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!std::regex_match(name, kTemporary) || !it->is_regular_file(ec)) continue;
+        if (!isTemporaryName(name) || !it->is_regular_file(ec)) continue;
         std::error_code removeError;
         if (fs::remove(it->path(), removeError)) ++removed;
     }

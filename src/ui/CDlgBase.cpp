@@ -140,7 +140,7 @@ bool CDlgBase::SetBackground(SkinImage image) {
             QPainter painter(&composed);
             ComposeBackground(painter);
         }
-        background_ = TiledImage(composed);
+        background_ = RunLengthImage(composed);
         return true;
     }
     QImage scaled(target.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
@@ -151,14 +151,14 @@ bool CDlgBase::SetBackground(SkinImage image) {
                    QRect(0, 0, kMainDesignWidth, kMainDesignHeight));
         ComposeBackground(painter);
     }
-    background_ = TiledImage(scaled);
+    background_ = RunLengthImage(scaled);
     return true;
 }
 
 void CDlgBase::DrawBaseAndBackground(QPainter& painter, const QRect& client) {
     painter.fillRect(client, ToQColor(baseColor_));
     if (background_.isNull()) return;
-    // Only the tiles under what is being repainted.
+    // Only the part under what is being repainted.
     background_.draw(painter, paintClip_.isNull() ? client : client.intersected(paintClip_));
 }
 

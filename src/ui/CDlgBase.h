@@ -14,8 +14,8 @@
 #include "base/Colour.h"
 #include "platform/Window.h"
 #include "ui/CControlBase.h"
+#include "ui/RunLengthImage.h"
 #include "ui/SkinImage.h"
-#include "ui/TiledImage.h"
 
 namespace vexmo::ui {
 
@@ -70,8 +70,8 @@ public:
     void SetBaseColor(Colour colour) { baseColor_ = colour; }
     QSize backgroundSize() const { return backgroundSize_; }
     int trim() const { return trim_; }
-    const TiledImage& backgroundBuffer() const { return background_; }
-    // Fills the area with baseColor and draws the background's tiles over the part repainted.
+    const RunLengthImage& backgroundBuffer() const { return background_; }
+    // Fills the area with baseColor and draws the background over the part repainted.
     void DrawBaseAndBackground(QPainter& painter, const QRect& client);
 
     // Popup slots.
@@ -125,7 +125,7 @@ private:
     Colour baseColor_ = kDefaultBaseColor;
     QSize backgroundSize_{100, 100};
     int trim_ = 0;
-    TiledImage background_;
+    RunLengthImage background_;
     std::array<std::vector<std::unique_ptr<CControlBase>>, kGroupCount> groups_;
     CControlBase* hot_ = nullptr;
     CControlBase* pressed_ = nullptr;

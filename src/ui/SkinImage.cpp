@@ -21,8 +21,26 @@ QString DoubleDensityName(const QString& path) {
     return path.left(dot) + "@2x" + path.mid(dot);
 }
 
+// Skins and resources are PNG or BMP files. Naming the format found in the first bytes keeps Qt
+// from loading every image format plugin to ask it first; anything else is left to detection.
+bool OpenReader(QFile& file, QImageReader& reader) {
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = file.peek(8);
+    reader.setDevice(&file);
+    if (head.startsWith("\x89PNG\r\n\x1a\n")) {
+        reader.setFormat("png");
+        reader.setAutoDetectImageFormat(false);
+    } else if (head.startsWith("BM")) {
+        reader.setFormat("bmp");
+        reader.setAutoDetectImageFormat(false);
+    }
+    return true;
+}
+
 QImage Decode(const QString& path) {
-    QImageReader reader(path);
+    QFile file(path);
+    QImageReader reader;
+    if (!OpenReader(file, reader)) return {};
     QImage image = reader.read();
     if (image.isNull()) return image;
     if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb) {
@@ -35,6 +53,13 @@ QImage Decode(const QString& path) {
     return image;
 }
 
+QSize ImageSize(const QString& path) {
+    QFile file(path);
+    QImageReader reader;
+    if (!OpenReader(file, reader)) return {};
+    return reader.size();
+}
+
 // Decodes path, preferring its @2x file when the layout is scaled up; the logical size is that
 // of the 1x file (or half the @2x file's size when only that one exists).
 SkinImage LoadPreferringDense(const QString& path) {
@@ -43,7 +68,7 @@ SkinImage LoadPreferringDense(const QString& path) {
         if (QFile::exists(dense)) {
             QImage pixels = Decode(dense);
             if (!pixels.isNull()) {
-                QSize logical = QImageReader(path).size();
+                QSize logical = ImageSize(path);
                 if (!logical.isValid()) logical = pixels.size() / 2;
                 return SkinImage(std::move(pixels), logical);
             }
@@ -153,7 +178,10 @@ SkinImage LoadResourceBitmap(int number) {
 }
 
 QImage ApplicationIcon() {
-    return Decode(QStringLiteral(":/vexmo/icon/128.png"));
+    // Window managers and trays show the window's icon at 16 to 64 pixels (launchers take the
+    // installed icon files); one shared 64-pixel copy serves every window and the tray.
+    static const QImage icon = Decode(QStringLiteral(":/vexmo/icon/128_64.png"));
+    return icon;
 }
 
 }  // namespace vexmo::ui

@@ -24,5 +24,5 @@ target_sources(vexmo_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/StateImages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UiEnvironment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextFitProbe.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/TiledImage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RunLengthImage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UiText.cpp)

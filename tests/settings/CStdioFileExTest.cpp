@@ -391,17 +391,19 @@ TEST(CStdioFileEx, WritingTheSameBytesLeavesTheFileUntouched) {
 
 TEST(CStdioFileEx, RemovesOnlyTemporariesOfItsOwnFiles) {
     TempDir tmp;
-    for (const char* name : {"config.ini.a1B2c3", "default4.psf.ZZZZZZ",
-                             "MacroLibraryFile.mlf.000000", "Lan_EN.txt.q9Q9q9", "config.ini",
-                             "default0.psf", "notes.txt", "config.ini.damaged-20260101-101010",
-                             "default0.psf.abc", "photo.jpg.a1B2c3", "config.ini.a1B2c3d"}) {
+    for (const char* name :
+         {"config.ini.a1B2c3", "default4.psf.ZZZZZZ", "MacroLibraryFile.mlf.000000",
+          "Lan_EN.txt.q9Q9q9", "config.ini", "default0.psf", "notes.txt",
+          "config.ini.damaged-20260101-101010", "default0.psf.abc", "photo.jpg.a1B2c3",
+          "config.ini.a1B2c3d", ".ini.a1B2c3", "x.ini.a1-2c3"}) {
         writeBytes(tmp.file(name), "x");
     }
     EXPECT_EQ(CStdioFileEx::RemoveStaleTemporaries(tmp.dir()), 4);
-    EXPECT_EQ(folderEntries(tmp.dir()),
-              (std::vector<std::string>{"config.ini", "config.ini.a1B2c3d",
-                                        "config.ini.damaged-20260101-101010", "default0.psf",
-                                        "default0.psf.abc", "notes.txt", "photo.jpg.a1B2c3"}));
+    EXPECT_EQ(
+        folderEntries(tmp.dir()),
+        (std::vector<std::string>{
+            ".ini.a1B2c3", "config.ini", "config.ini.a1B2c3d", "config.ini.damaged-20260101-101010",
+            "default0.psf", "default0.psf.abc", "notes.txt", "photo.jpg.a1B2c3", "x.ini.a1-2c3"}));
     EXPECT_EQ(CStdioFileEx::RemoveStaleTemporaries(tmp.file("missing")), 0);
 }
 

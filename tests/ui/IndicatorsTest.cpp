@@ -12,7 +12,7 @@
 #include "ui/CStaticImage.h"
 #include "ui/CVScrollBar.h"
 #include "ui/ListRows.h"
-#include "ui/TiledImage.h"
+#include "ui/RunLengthImage.h"
 #include "ui/UiText.h"
 
 namespace vexmo::ui::testing {
@@ -438,35 +438,98 @@ TEST_F(Indicators, ControlsShowingOneSkinShareItsPixelsUntilNoneUsesThem) {
     EXPECT_EQ(SharedImageCount(), before + 1);
 }
 
-TEST(TiledImages, KeepEachDistinctTileOnceAndDrawThePictureUnchanged) {
-    vexmo::testing::EnsureQtApp();
-    constexpr int t = TiledImage::kTile;
-    // A plain picture with a gradient band, a translucent corner and partial edge tiles.
-    QImage picture(5 * t + 10, 3 * t + 7, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(qRgb(20, 20, 24));
-    for (int y = t; y < 2 * t; ++y)
+// A background-like picture: a vertical gradient, a band of short runs and single marked pixels.
+QImage RunsPicture(bool translucentCorner) {
+    QImage picture(203, 71, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgb(20 + (y - t) / 2, 20, 24));
-    picture.setPixel(3, 3, qRgba(0, 0, 0, 0));
-    picture.setPixel(2 * t + 5, 2 * t + 5, qRgb(200, 0, 0));
-    const TiledImage tiled(picture);
-    EXPECT_EQ(tiled.size(), picture.size());
-    EXPECT_EQ(tiled.tileCount(), 6u * 4u);
-    // Plain, translucent corner, gradient, marked, and the partial tiles of the edges.
-    EXPECT_LT(tiled.distinctTiles(), 12u);
-    EXPECT_EQ(tiled.toImage(), picture);
-    // Drawing a part touches only the tiles under it.
-    QImage canvas(picture.size(), QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::blue);
+            picture.setPixel(x, y, qRgb(20 + y / 4, 20, 24));
+    for (int y = 30; y < 40; ++y)
+        for (int x = 50; x < 150; ++x)
+            picture.setPixel(x, y, qRgb(x % 7 * 30, y, 90));
+    picture.setPixel(0, 0, qRgb(255, 0, 0));
+    picture.setPixel(202, 70, qRgb(0, 255, 0));
+    if (translucentCorner) picture.setPixel(3, 3, qRgba(0, 0, 0, 0));
+    return picture;
+}
+
+TEST(RunLengthImages, KeepTheRunsOfEachRowAndGiveThePictureBackUnchanged) {
+    vexmo::testing::EnsureQtApp();
+    for (const bool translucent : {false, true}) {
+        SCOPED_TRACE(translucent);
+        const QImage picture = RunsPicture(translucent);
+        const RunLengthImage runs(picture);
+        EXPECT_EQ(runs.size(), picture.size());
+        EXPECT_EQ(runs.toImage(), picture);
+        // 71 even rows, 10 rows of 100 single pixels that repeat every 7, and the marks.
+        EXPECT_LT(runs.runCount(), 71u + 10u * 101u + 6u);
+        EXPECT_LT(runs.byteCount(), static_cast<size_t>(picture.sizeInBytes()) / 4);
+    }
+    // The same picture in another format is kept the same way.
+    const QImage picture = RunsPicture(false);
+    EXPECT_EQ(RunLengthImage(picture.convertToFormat(QImage::Format_RGB888)).toImage(), picture);
+    EXPECT_TRUE(RunLengthImage().isNull());
+    EXPECT_TRUE(RunLengthImage(QImage()).isNull());
+}
+
+TEST(RunLengthImages, DrawExactlyThePartAsked) {
+    vexmo::testing::EnsureQtApp();
+    const QImage picture = RunsPicture(false);
+    const RunLengthImage runs(picture);
+    const QRgb untouched = QColor(Qt::blue).rgb();
+    const QRect all(QPoint(0, 0), picture.size());
+    // Inside one run, starting and ending inside runs of the busy band, single pixels at the
+    // corners, the whole picture, and areas reaching past its edges.
+    for (const QRect& area :
+         {QRect(10, 5, 20, 3), QRect(53, 28, 61, 9), QRect(0, 0, 1, 1), QRect(202, 70, 1, 1), all,
+          QRect(-5, -5, 40, 40), QRect(190, 60, 50, 50), QRect(149, 39, 1, 1)}) {
+        SCOPED_TRACE(QString("%1,%2 %3x%4")
+                         .arg(area.x())
+                         .arg(area.y())
+                         .arg(area.width())
+                         .arg(area.height())
+                         .toStdString());
+        QImage canvas(picture.size(), QImage::Format_RGB32);
+        canvas.fill(untouched);
+        {
+            QPainter painter(&canvas);
+            runs.draw(painter, area);
+        }
+        const QRect drawn = area.intersected(all);
+        int wrong = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                wrong +=
+                    canvas.pixel(x, y) != (drawn.contains(x, y) ? picture.pixel(x, y) : untouched);
+        EXPECT_EQ(wrong, 0);
+    }
+    // A repaint of two places draws there only, though the area asked covers both and more.
+    {
+        const QRegion places = QRegion(5, 5, 30, 10) + QRegion(120, 35, 40, 20);
+        QImage canvas(picture.size(), QImage::Format_RGB32);
+        canvas.fill(untouched);
+        {
+            QPainter painter(&canvas);
+            painter.setClipRegion(places);
+            runs.draw(painter, all);
+        }
+        int wrong = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                wrong += canvas.pixel(x, y) !=
+                         (places.contains(QPoint(x, y)) ? picture.pixel(x, y) : untouched);
+        EXPECT_EQ(wrong, 0);
+    }
+    // Translucent pixels are laid over what is beneath, as the picture would be.
+    const RunLengthImage translucent(RunsPicture(true));
+    QImage canvas(picture.size(), QImage::Format_RGB32);
+    canvas.fill(untouched);
     {
         QPainter painter(&canvas);
-        tiled.draw(painter, QRect(2 * t + 1, 2 * t + 1, 10, 10));
+        translucent.draw(painter, QRect(0, 0, 10, 10));
     }
-    EXPECT_EQ(canvas.pixel(2 * t + 5, 2 * t + 5), qRgb(200, 0, 0));
-    EXPECT_EQ(canvas.pixel(3 * t - 1, 3 * t - 1), qRgb(20, 20, 24));
-    EXPECT_EQ(canvas.pixel(2 * t - 1, 2 * t + 5), QColor(Qt::blue).rgb());
-    EXPECT_EQ(canvas.pixel(3 * t, 2 * t + 5), QColor(Qt::blue).rgb());
-    EXPECT_TRUE(TiledImage().isNull());
+    EXPECT_EQ(canvas.pixel(3, 3), untouched);
+    EXPECT_EQ(canvas.pixel(4, 3), picture.pixel(4, 3));
 }
 
 TEST(UiFonts, MissingFacesFallBackToInstalledFontsAtPixelHeights) {

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "device/hid/ReportDescriptorParser.h"
@@ -22,7 +21,7 @@ namespace {
 constexpr std::string_view kNodePrefix = "hidraw";
 constexpr char kCollectionSeparator = '#';
 // The kernel keeps descriptors up to 4096 bytes; anything much larger is not a descriptor.
-constexpr std::streamsize kMaxDescriptorBytes = 65536;
+constexpr size_t kMaxDescriptorBytes = 65536;
 // The ioctl encodes the length in 14 bits.
 constexpr size_t kMaxIoctlLength = (1u << 14) - 1;
 
@@ -40,13 +39,21 @@ std::optional<unsigned> nodeNumber(std::string_view name) {
     return parseNumber(name.substr(kNodePrefix.size()));
 }
 
+// Up to kMaxDescriptorBytes of a sysfs file; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
     std::string data;
-    if (!in) return data;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return data;
     data.resize(kMaxDescriptorBytes);
-    in.read(data.data(), kMaxDescriptorBytes);
-    data.resize(static_cast<size_t>(in.gcount()));
+    size_t filled = 0;
+    while (filled < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + filled, data.size() - filled);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        filled += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    data.resize(filled);
     return data;
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up time to the first shown main window, resident memory after start, and idle wake-ups,
 # for `vexmo --demo` and for an empty Qt window of the same size in the same run, on an Xvfb
-# screen; then the program's figures as multiples of the empty window's. The program starts on a
-# data folder with five profiles and a full macro library (bench/BenchData.cpp).
+# screen; then the program's figures as multiples of the empty window's. A third window, empty
+# but for one line of text, shows what drawing any text costs over the empty one. The program
+# starts on a data folder with five profiles and a full macro library (bench/BenchData.cpp).
 # usage: bench/startup.sh BUILD_DIR [RUNS [SCREEN]]   with a Release build with the benchmarks;
 # SCREEN 1920x1080 (UiScale 1.0, the default) or 2560x1700 (2.0); needs Xvfb, xdotool, strace, bc
 # VEXMO_BENCH_HEAPTRACK=FILE: also records the program's heap with heaptrack into FILE.zst.
@@ -71,10 +72,14 @@ stop "$first"
 scale=1
 [[ "$screen" == 2560x1700 ]] && scale=2
 measure "empty window" "Empty window" "$build/bench/vexmo_empty_window" "$scale"
+measure "text window" "Text window" "$build/bench/vexmo_empty_window" "$scale" text
 measure "vexmo --demo" "Tessik TK-508 Gaming mouse" "$build/vexmo" --demo
 
 read -r empty_ms empty_rss <"$work/result.empty_window"
+read -r text_ms text_rss <"$work/result.text_window"
 read -r vexmo_ms vexmo_rss <"$work/result.vexmo_--demo"
+printf 'text window / empty window at %s: start x%s   RSS x%s\n' "$screen" \
+    "$(echo "scale=2; $text_ms / $empty_ms" | bc)" "$(echo "scale=2; $text_rss / $empty_rss" | bc)"
 printf 'vexmo / empty window at %s: start x%s   RSS x%s\n' "$screen" \
     "$(echo "scale=2; $vexmo_ms / $empty_ms" | bc)" "$(echo "scale=2; $vexmo_rss / $empty_rss" | bc)"
 

@@ -149,7 +149,6 @@ private:
     void OnProfileMenu(const platform::Message& message);
     void OnMacroManager(const platform::Message& message);
     void OnButtonAssignment(const platform::Message& message);
-    void OnLaterFeature(const platform::Message&) {}
 
     void ShowWindowFromTray();
     void ExitProgram();

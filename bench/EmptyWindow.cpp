@@ -10,19 +10,24 @@
 
 namespace {
 
-class TextWindow : public QWidget {
+class BenchWindow : public QWidget {
+public:
+    BenchWindow(int scale, bool text) : scale_(scale), text_(text) {}
+
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (!text_) return;
         QPainter painter(this);
         QFont font(QStringLiteral("Tahoma"));
-        font.setPixelSize(12 * scale);
+        font.setPixelSize(12 * scale_);
         painter.setFont(font);
         painter.setPen(Qt::white);
-        painter.drawText(20 * scale, 20 * scale, QStringLiteral("Profiles 100% DPI 800"));
+        painter.drawText(20 * scale_, 20 * scale_, QStringLiteral("Profiles 100% DPI 800"));
     }
 
-public:
-    int scale = 1;
+private:
+    int scale_;
+    bool text_;
 };
 
 }  // namespace
@@ -32,14 +37,9 @@ int main(int argc, char** argv) {
     // The main window's size at UiScale 1.0, or 2.0 with a first argument of 2.
     const int scale = argc > 1 ? std::atoi(argv[1]) : 1;
     const bool text = argc > 2 && std::strcmp(argv[2], "text") == 0;
-    TextWindow textWindow;
-    QWidget emptyWindow;
-    QWidget& window = text ? textWindow : emptyWindow;
-    if (text) {
-        textWindow.scale = scale;
-        // The face the program registers when fontconfig knows no Tahoma.
-        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
-    }
+    // The face the program registers when fontconfig knows no Tahoma.
+    if (text) QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+    BenchWindow window(scale, text);
     window.setWindowTitle(text ? "Text window" : "Empty window");
     window.resize(1127 * scale, 740 * scale);
     window.show();

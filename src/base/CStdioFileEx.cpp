@@ -12,12 +12,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <string_view>
 
 namespace vexmo {
 
 namespace {
 
 constexpr char16_t kMark = 0xFEFF;
+// The files the program writes, by extension.
+constexpr std::string_view kOwnExtensions[] = {".ini", ".psf", ".mlf", ".txt"};
 
 // Permission bits a newly created file gets: 0666 less the process's umask (read without
 // changing it, so other threads are not disturbed).
@@ -38,19 +42,20 @@ mode_t newFileMode() {
 
 // "<name>.<ini|psf|mlf|txt>.XXXXXX": a file being written when the program stopped (the six
 // characters are mkostemp's).
-bool isTemporaryName(const std::string& name) {
+bool isTemporaryName(std::string_view name) {
     constexpr size_t kSuffix = 6;
-    if (name.size() < kSuffix + 6) return false;  // at least "a.ini." and the suffix
-    const size_t dot = name.size() - kSuffix - 1;
-    if (name[dot] != '.') return false;
-    if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 1, name.end(),
-                     [](unsigned char c) { return std::isalnum(c) != 0 && c < 0x80; }))
+    if (name.size() <= kSuffix) return false;
+    const std::string_view suffix = name.substr(name.size() - kSuffix);
+    if (!std::all_of(suffix.begin(), suffix.end(),
+                     [](unsigned char c) { return c < 0x80 && std::isalnum(c) != 0; }))
         return false;
-    const std::string body = name.substr(0, dot);
-    for (const char* extension : {".ini", ".psf", ".mlf", ".txt"}) {
-        if (body.size() > 4 && body.compare(body.size() - 4, 4, extension) == 0) return true;
-    }
-    return false;
+    std::string_view body = name.substr(0, name.size() - kSuffix);
+    if (!body.ends_with('.')) return false;
+    body.remove_suffix(1);
+    return std::any_of(std::begin(kOwnExtensions), std::end(kOwnExtensions),
+                       [body](std::string_view extension) {
+                           return body.size() > extension.size() && body.ends_with(extension);
+                       });
 }
 
 // The file a write finally replaces: a symbolic link is followed so that the link survives.

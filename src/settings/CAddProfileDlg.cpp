@@ -6,9 +6,7 @@
 namespace vexmo {
 
 CAddProfileDlg::CAddProfileDlg(ConfigModel& model, MainWindowLink& main, int slot)
-    : CProfileNameDlg("CAddProfileDlg", model.language, main, kLabelText, Text()),
-      model_(model),
-      slot_(slot) {}
+    : CProfileNameDlg("CAddProfileDlg", model, main, slot, kLabelText, Text()) {}
 
 void CAddProfileDlg::Apply(const Text& name) {
     ProfileList list = ProfileList::Read(model_.settings);

@@ -6,8 +6,6 @@
 
 namespace vexmo {
 
-struct ConfigModel;
-
 class CAddProfileDlg : public CProfileNameDlg {
 public:
     static constexpr int kLabelText = 141;
@@ -17,10 +15,6 @@ public:
 
 protected:
     void Apply(const Text& name) override;
-
-private:
-    ConfigModel& model_;
-    int slot_;
 };
 
 }  // namespace vexmo

@@ -5,8 +5,6 @@
 
 namespace vexmo {
 
-struct ConfigModel;
-
 class CEditProfileDlg : public CProfileNameDlg {
 public:
     static constexpr int kLabelText = 144;
@@ -15,10 +13,6 @@ public:
 
 protected:
     void Apply(const Text& name) override;
-
-private:
-    ConfigModel& model_;
-    int slot_;
 };
 
 }  // namespace vexmo

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Services.h"
+#include "settings/ConfigModel.h"
 #include "settings/ProfileName.h"
 #include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
@@ -15,10 +16,12 @@ constexpr Colour kLabelColour = 0xB4B4B4;
 constexpr double kEditFontPoints = 10.0;
 }  // namespace
 
-CProfileNameDlg::CProfileNameDlg(std::string className, const LanguageTable& language,
-                                 MainWindowLink& main, int labelText, Text initialName)
+CProfileNameDlg::CProfileNameDlg(std::string className, ConfigModel& model, MainWindowLink& main,
+                                 int slot, int labelText, Text initialName)
     : ui::CFramedDlg(std::move(className), kDesignWidth, kDesignHeight),
-      language_(language),
+      model_(model),
+      slot_(slot),
+      language_(model.language),
       main_(main),
       labelText_(labelText),
       initialName_(std::move(initialName)) {}

@@ -14,6 +14,8 @@
 
 namespace vexmo {
 
+struct ConfigModel;
+
 class CProfileNameDlg : public ui::CFramedDlg {
 public:
     static constexpr int kDesignWidth = 429;
@@ -34,7 +36,8 @@ public:
     bool OnInitDialog() override;
 
 protected:
-    CProfileNameDlg(std::string className, const LanguageTable& language, MainWindowLink& main,
+    // slot: the profile slot the name is for.
+    CProfileNameDlg(std::string className, ConfigModel& model, MainWindowLink& main, int slot,
                     int labelText, Text initialName);
 
     // Applies an accepted (non-empty) name.
@@ -44,6 +47,8 @@ protected:
     void Finish(int result) override;
     void OnControl(int id, uintptr_t wparam, intptr_t event) override;
 
+    ConfigModel& model_;
+    const int slot_;
     const LanguageTable& language_;
 
 private:

@@ -221,7 +221,7 @@ void addMouseSkins(Catalogue& c) {
     c.push_back({Root::Skins, "mouse/mouse_nr.png", kMouseSize, mousePicture});
     for (int n = 1; n <= 9; ++n) {
         c.push_back({Root::Skins, QStringLiteral("mouse/number%1.png").arg(n), kMouseSize,
-                     [n](Canvas& cv) { numberOverlay(cv, n); }});
+                     [n](Canvas& cv) { numberOverlay(cv, n); }, true, true});
         c.push_back({Root::Skins,
                      QStringLiteral("mouse/serial_number%1.png").arg(n),
                      {21, 19},

@@ -49,6 +49,17 @@ bool isOpaque(const QImage& img) {
     return true;
 }
 
+// The smallest rectangle holding every pixel that is not fully transparent; empty when none is.
+QRect visibleRect(const QImage& img) {
+    QRect box;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x]) != 0) box |= QRect(x, y, 1, 1);
+    }
+    return box;
+}
+
 }  // namespace
 
 QImage render(const Art& art, int scale) {
@@ -66,6 +77,23 @@ QImage render(const Art& art, int scale) {
     }
     // Fully opaque pictures are stored without an alpha channel.
     return isOpaque(img) ? img.convertToFormat(QImage::Format_RGB32) : img;
+}
+
+QImage renderStored(const Art& art, int scale) {
+    QImage img = render(art, scale);
+    if (!art.trim) return img;
+    // In design pixels, rounded outwards: the visible parts at 1x and 2x differ by antialiasing.
+    QRect design;
+    for (const int s : {1, 2}) {
+        const QRect box = s == scale ? visibleRect(img) : visibleRect(render(art, s));
+        if (box.isEmpty()) continue;
+        design |=
+            QRect(QPoint(box.left() / s, box.top() / s), QPoint(box.right() / s, box.bottom() / s));
+    }
+    if (design.isEmpty()) design = QRect(0, 0, 1, 1);  // nothing visible: one clear pixel
+    QImage part = img.copy(QRect(design.topLeft() * scale, design.size() * scale));
+    part.setOffset(design.topLeft() * scale);  // written as the PNG's oFFs chunk
+    return part;
 }
 
 QString scaledPath(const QString& path, int scale) {

@@ -35,6 +35,9 @@ struct Art {
     QSize size;    // design size (the 1x file)
     Painter paint;
     bool twin = true;  // also write "name@2x.ext", drawn natively at twice the size
+    // Written as its visible part only, with that part's place in the file's offset: for large
+    // overlays that are mostly transparent (smaller to decode, to keep and to draw).
+    bool trim = false;
 };
 
 using Catalogue = std::vector<Art>;
@@ -65,6 +68,9 @@ Catalogue buildCatalogue();
 
 // Draws one image at the given scale (1 or 2). BMP images come out opaque.
 QImage render(const Art& art, int scale);
+// What the file holds: render(), cut to the part visible at either scale when art.trim. Both
+// scales cut the same design rectangle, so the @2x file is exactly twice the 1x file.
+QImage renderStored(const Art& art, int scale);
 // "dir/name.png" for scale 1, "dir/name@2x.png" for scale 2.
 QString scaledPath(const QString& path, int scale);
 // The loaded-image twin of the toolkit's nearest-neighbour stretch, for the review sheets.

@@ -21,7 +21,8 @@ bool writeOne(const QImage& img, const QString& file) {
     if (!img.save(file, format.constData())) return false;
     // Read it back: a file that does not decode to the drawn size is a failed build.
     QImageReader reader(file);
-    return reader.size() == img.size();
+    if (reader.size() != img.size()) return false;
+    return img.offset().isNull() || QImage(file).offset() == img.offset();
 }
 
 int writeAll(const Catalogue& catalogue, const QString& skinsDir, const QString& resDir) {
@@ -31,7 +32,7 @@ int writeAll(const Catalogue& catalogue, const QString& skinsDir, const QString&
         for (const int scale : {1, 2}) {
             if (scale == 2 && !art.twin) continue;
             const QString file = dir + u'/' + scaledPath(art.path, scale);
-            if (!writeOne(render(art, scale), file)) {
+            if (!writeOne(renderStored(art, scale), file)) {
                 std::fprintf(stderr, "vexmo_skingen: cannot write %s\n", qPrintable(file));
                 return 1;
             }

@@ -357,19 +357,27 @@ void MainDisplay::PaintContent(QPainter& painter) {
                        SectionLayout::kWidth, SectionLayout::kContentHeight[s]);
         }
     }
-    if (highlightedButton_ >= 1 && highlightedButton_ <= 6) {
-        numberPicture_.draw(painter, ui::ToQRect(design(457, 171, 215, 398)));
-    }
+    if (highlightedButton_ >= 1 && highlightedButton_ <= 6)
+        numberPicture_.draw(painter, NumberPictureArea());
+}
+
+QRect MainDisplay::NumberPictureArea() const {
+    if (!numberPicture_.ok()) return {};
+    // The pictures are stored as their lit part, placed on the mouse picture by their origin.
+    const QPoint at = numberPicture_.origin();
+    return ui::ToQRect(
+        design(457 + at.x(), 171 + at.y(), numberPicture_.width(), numberPicture_.height()));
 }
 
 void MainDisplay::SetHighlightedButton(int button) {
     if (button == highlightedButton_) return;
     highlightedButton_ = button;
-    // Each picture is as large as the mouse picture: only the one shown is kept.
+    window_.invalidate(NumberPictureArea());
+    // Only the picture shown is kept.
     numberPicture_ = button >= 1 && button <= 6
-                         ? ui::LoadSkinImage(numbered("skins/mouse/number", button))
+                         ? ui::LoadSkinPicture(numbered("skins/mouse/number", button))
                          : ui::SkinImage();
-    window_.invalidate(ui::ToQRect(design(457, 171, 215, 398)));
+    window_.invalidate(NumberPictureArea());
 }
 
 void MainDisplay::RefreshDpi(const ConfigModel& model) {

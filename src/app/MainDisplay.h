@@ -103,6 +103,8 @@ private:
     void ApplySections();
     ui::CCheckButton* header(SectionLayout::Section s) const { return headers_[s]; }
     void PaintPanel(QPainter& painter, int x, int y, int w, int h);
+    // Where the highlighted button's picture is drawn on the mouse picture; empty when none is.
+    QRect NumberPictureArea() const;
 
     ui::CDlgBase& window_;
     bool created_ = false;

@@ -122,6 +122,13 @@ SkinImage::SkinImage(QImage pixels, QSize logicalSize)
     if (logical_.isEmpty()) pixels_ = QImage();
 }
 
+QPoint SkinImage::origin() const {
+    if (!ok()) return {};
+    const QPoint at = pixels_.offset();
+    return {at.x() * logical_.width() / pixels_.width(),
+            at.y() * logical_.height() / pixels_.height()};
+}
+
 void SkinImage::draw(QPainter& painter, const QRect& dst, const QRect& src) const {
     if (!ok() || dst.isEmpty() || src.isEmpty()) return;
     const double rx = static_cast<double>(pixels_.width()) / logical_.width();
@@ -141,6 +148,10 @@ SkinImage LoadSkinImage(const std::string& relativePath) {
     return LoadShared(SkinPath(relativePath));
 }
 
+SkinImage LoadSkinPicture(const std::string& relativePath) {
+    return LoadPreferringDense(SkinPath(relativePath));
+}
+
 void PruneSharedImages() {
     for (auto it = Cache().begin(); it != Cache().end();) {
         // Detached: no image outside the cache uses these pixels any more.
@@ -157,12 +168,21 @@ size_t SharedImageCount() {
 }
 
 SkinImage LoadSkinBitmap(const std::string& relativePath) {
-    SkinImage image = LoadSkinImage(relativePath);
-    if (!image.ok() || !image.pixels().hasAlphaChannel()) return image;
-    QImage opaque(image.pixels().size(), QImage::Format_ARGB32_Premultiplied);
-    opaque.fill(Qt::black);
-    QPainter(&opaque).drawImage(0, 0, image.pixels());
-    return SkinImage(std::move(opaque), image.size());
+    // Frames are shown by one dialog at a time: not shared, and made opaque in place. A
+    // premultiplied pixel over black keeps its colour and gains full alpha.
+    SkinImage image = LoadSkinPicture(relativePath);
+    if (!image.ok()) return image;
+    const QSize logical = image.size();
+    QImage pixels = image.pixels();
+    image.release();  // pixels is the only holder: written in place
+    for (int y = 0; y < pixels.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            row[x] |= 0xff000000u;
+    }
+    // Opaque pixels draw as a plain copy, without blending.
+    pixels.reinterpretAsFormat(QImage::Format_RGB32);
+    return SkinImage(std::move(pixels), logical);
 }
 
 std::optional<SkinImage> LoadResourceImage(int number) {

@@ -22,6 +22,9 @@ public:
     int height() const { return logical_.height(); }
     QSize size() const { return logical_; }
     const QImage& pixels() const { return pixels_; }
+    // Where the pixels sit in the picture's frame, in 1x pixels: a mostly clear overlay is stored
+    // as its visible part only, with that part's place in its file. (0, 0) for other pictures.
+    QPoint origin() const;
     void release() { *this = SkinImage(); }
 
     // Draws the source rectangle (1x pixels) stretched over dst (device pixels).
@@ -38,6 +41,9 @@ private:
 // AppDirectory + relative path (for example "skins/exit_nr.png"). Every control that loads the
 // same file at the same density shares one decoded copy.
 SkinImage LoadSkinImage(const std::string& relativePath);
+// Like LoadSkinImage, but decoded apart from the shared copies: for a picture one holder shows
+// for a while and then drops (it is not kept after that).
+SkinImage LoadSkinPicture(const std::string& relativePath);
 // Forgets the shared copies no image uses any more (a dialog released its images).
 void PruneSharedImages();
 // Decoded copies the cache holds, for tests.

@@ -360,6 +360,30 @@ TEST_F(Indicators, DoubleDensityImagesKeepTheirDesignSizeAndMissingOnesDrawNothi
     EXPECT_EQ(host().pixel(10, 10), host().pixel(80, 80));  // only the base colour
 }
 
+TEST_F(Indicators, AnOverlayStoredAsItsVisiblePartKnowsWhereItSits) {
+    const auto save = [](const std::string& path, QSize size, QPoint offset) {
+        QImage part(size, QImage::Format_ARGB32);
+        part.fill(Qt::red);
+        part.setOffset(offset);
+        ASSERT_TRUE(part.save(QString::fromStdString(Env().appDirectory + path)));
+    };
+    save("skins/mouse/number2.png", {30, 40}, {50, 7});
+    save("skins/mouse/number2@2x.png", {60, 80}, {100, 14});
+    save("skins/mouse/number3.png", {30, 40}, {});
+    for (const double scale : {1.0, 2.0}) {
+        SetScale(scale);
+        PruneSharedImages();
+        const size_t shared = SharedImageCount();
+        const SkinImage part = LoadSkinPicture("skins/mouse/number2.png");
+        EXPECT_EQ(part.size(), QSize(30, 40)) << scale;
+        EXPECT_EQ(part.origin(), QPoint(50, 7)) << scale;  // in 1x pixels at either density
+        EXPECT_EQ(part.pixels().width(), 30 * static_cast<int>(scale));
+        EXPECT_EQ(SharedImageCount(), shared) << scale;  // shown alone: not kept once dropped
+        EXPECT_EQ(LoadSkinImage("skins/mouse/number3.png").origin(), QPoint()) << scale;
+    }
+    EXPECT_EQ(SkinImage().origin(), QPoint());
+}
+
 TEST_F(Indicators, BackgroundImageGivesTrimAverageColourAndABufferOfTheWindowSize) {
     QImage half(1127, 740, QImage::Format_ARGB32);
     half.fill(QColor(0, 0, 0));
@@ -398,12 +422,24 @@ TEST_F(Indicators, FrameBitmapsComposeTransparentPixelsOverBlack) {
     QImage image(4, 2, QImage::Format_ARGB32);
     image.fill(QColor(255, 0, 0, 0));
     image.setPixelColor(1, 0, QColor(200, 100, 50, 255));
+    image.setPixelColor(2, 0, QColor(200, 100, 50, 128));
     ASSERT_TRUE(
         image.save(QString::fromStdString(Env().appDirectory + "skins/Frame_common.bmp"), "PNG"));
+    PruneSharedImages();
+    const size_t shared = SharedImageCount();
     const SkinImage bitmap = LoadSkinBitmap("skins/Frame_common.bmp");
     ASSERT_TRUE(bitmap.ok());
+    EXPECT_EQ(bitmap.size(), QSize(4, 2));
+    EXPECT_FALSE(bitmap.pixels().hasAlphaChannel());
     EXPECT_EQ(bitmap.pixels().pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(bitmap.pixels().pixel(1, 0), qRgb(200, 100, 50));
+    // The same as painting the picture over black.
+    QImage overBlack(image.size(), QImage::Format_RGB32);
+    overBlack.fill(Qt::black);
+    QPainter(&overBlack).drawImage(0, 0, image);
+    EXPECT_EQ(bitmap.pixels().pixel(2, 0), overBlack.pixel(2, 0));
+    // A frame is shown by one dialog at a time: not kept among the shared copies.
+    EXPECT_EQ(SharedImageCount(), shared);
 }
 
 TEST_F(Indicators, ControlsShowingOneSkinShareItsPixelsUntilNoneUsesThem) {

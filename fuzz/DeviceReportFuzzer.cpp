@@ -8,6 +8,7 @@
 
 #include "FuzzFiles.h"
 #include "base/Clock.h"
+#include "device/DeviceHost.h"
 #include "device/DeviceSession.h"
 #include "device/hid/VirtualMouse.h"
 #include "macros/MacroLibrary.h"
@@ -15,24 +16,12 @@
 
 namespace {
 
-class QuietHost final : public vexmo::DeviceHost {
-public:
-    void postDeviceChange(uint8_t, uint8_t) override {}
-    void startTimer(int, int) override {}
-    void killTimer(int) override {}
-    void showUploadProgress() override {}
-    void refreshDisplay() override {}
-    void setWorkingDpiPosition(int) override {}
-    void onSensorChanged() override {}
-    void armDeferredSave() override {}
-};
-
 struct Setup {
     vexmo::ManualClock clock;
     vexmo::ConfigModel model;
     vexmo::MacroLibrary library;
     vexmo::hid::VirtualMouse mouse{clock};
-    QuietHost host;
+    vexmo::QuietDeviceHost host;
     vexmo::DeviceSession session{model, library, mouse, clock, host};
 
     Setup() {

@@ -19,7 +19,7 @@ namespace hid {
 class HidBackend;
 }
 
-class CtlStandalone final : public CtlTarget, public DeviceHost {
+class CtlStandalone final : public CtlTarget, public QuietDeviceHost {
 public:
     struct Options {
         std::string dataDirectory;  // ends with '/'
@@ -40,15 +40,8 @@ public:
     void Restore() override;
 
 private:
-    // DeviceHost: nothing is shown, and the upload and the save run at once instead of on timers.
-    void postDeviceChange(uint8_t, uint8_t) override {}
-    void startTimer(int, int) override {}
-    void killTimer(int) override {}
-    void showUploadProgress() override {}
-    void refreshDisplay() override {}
-    void setWorkingDpiPosition(int) override {}
-    void onSensorChanged() override {}
-    void armDeferredSave() override {}
+    // As a QuietDeviceHost nothing is shown: the upload and the save run at once instead of on
+    // timers.
 
     void Load();
     void SaveFiles();

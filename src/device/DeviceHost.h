@@ -35,4 +35,17 @@ public:
     virtual void armDeferredSave() = 0;
 };
 
+// A host with no window: nothing is shown or scheduled (the command-line tool, the fuzzers).
+class QuietDeviceHost : public DeviceHost {
+public:
+    void postDeviceChange(uint8_t, uint8_t) override {}
+    void startTimer(int, int) override {}
+    void killTimer(int) override {}
+    void showUploadProgress() override {}
+    void refreshDisplay() override {}
+    void setWorkingDpiPosition(int) override {}
+    void onSensorChanged() override {}
+    void armDeferredSave() override {}
+};
+
 }  // namespace vexmo

@@ -101,8 +101,12 @@ TEST_F(NothingLost, StartRemovesStaleTemporariesAndRewritesNothingUnchanged) {
     window->Shutdown();
     mouse.setHotplugCallback({});
     window.reset();
-    writeBytes(file("default3.psf.Ab12Cd"), "left by a kill");
-    writeBytes(file("notes.txt"), "the user's");
+    writeBytes(file(".vexmo-save-Ab12Cd"), "left by a kill");
+    // The user's own files, named like the program's files and six more characters.
+    const char* usersFiles[] = {"notes.txt", "default0.psf.backup", "config.ini.before",
+                                "notes.txt.backup", "MacroLibraryFile.mlf.copy01"};
+    for (const char* name : usersFiles)
+        writeBytes(file(name), "the user's");
     std::map<std::string, ino_t> inodes;
     for (const char* name : {"config.ini", "default0.psf", "default1.psf", "default2.psf",
                              "default3.psf", "default4.psf"}) {
@@ -113,8 +117,9 @@ TEST_F(NothingLost, StartRemovesStaleTemporariesAndRewritesNothingUnchanged) {
 
     start();
     services.advance(11000);
-    EXPECT_FALSE(fs::exists(file("default3.psf.Ab12Cd")));
-    EXPECT_TRUE(fs::exists(file("notes.txt")));
+    EXPECT_FALSE(fs::exists(file(".vexmo-save-Ab12Cd")));
+    for (const char* name : usersFiles)
+        EXPECT_EQ(readBytes(file(name)), "the user's") << name;
     for (const auto& [name, inode] : inodes) {
         struct stat st {};
         ASSERT_EQ(stat(file(name).c_str(), &st), 0) << name;

@@ -134,6 +134,8 @@ bool CVexmoDlg::OnInitDialog() {
 
     ui::OpenDialogs().Clear();
     savePending_ = false;
+    // What the load had to write and could not is tried again like any save.
+    if (!model_.problems.unwritten.empty()) armDeferredSave();
     services.tray().add(*this, msg::kTrayNotify, kTrayIconId, ui::ApplicationIcon(), kTitle);
     refreshDisplay();
     session_->Start();

@@ -44,10 +44,9 @@ void FileNotices::SaveDone(bool ok, const std::string& folder) {
     Show(kTextSaveFailed);
 }
 
-void FileNotices::SaveFailedAtExit(const std::string& folder) {
-    std::fprintf(stderr,
-                 "vexmo: the settings could not be saved in %s; the last changes are lost\n",
-                 folder.c_str());
+void FileNotices::SaveFailedAtExit(const std::vector<std::string>& files) {
+    std::fprintf(stderr, "vexmo: %s could not be saved; the last changes are lost\n",
+                 JoinPaths(files).c_str());
 }
 
 void FileNotices::Close() {

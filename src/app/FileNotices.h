@@ -29,7 +29,7 @@ public:
     // After a save: the first failure after a success brings a message.
     void SaveDone(bool ok, const std::string& folder);
     // At exit: a save that failed is told on the terminal.
-    static void SaveFailedAtExit(const std::string& folder);
+    static void SaveFailedAtExit(const std::vector<std::string>& files);
 
     // The message shown, if any (for tests).
     const CAttentionDlg* message() const { return message_.get(); }

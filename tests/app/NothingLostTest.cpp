@@ -5,6 +5,8 @@
 #include "ProgramFixture.h"
 #include "app/CAttentionDlg.h"
 #include "app/FileNotices.h"
+#include "settings/SettingsStore.h"
+#include "ui/CStaticText.h"
 
 namespace vexmo::test {
 namespace {
@@ -80,6 +82,85 @@ TEST_F(NothingLost, FailedSaveIsToldOnceKeptAndWrittenWhenPossible) {
     const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(told.find("could not be saved"), std::string::npos) << told;
     fs::rename(away, config);
+}
+
+// A change is due from the moment it is made: an exit request or the last unplug before its
+// upload timer has fired still writes it.
+TEST_F(NothingLost, ChangeMadeJustBeforeTheEndIsSaved) {
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"exit request", [this] { window->post(msg::kCommand, msg::kExit, 0); }},
+        {"unplugging",
+         [this] {
+             mouse.unplug(0x5B2E);
+             mouse.unplug(0x5B2F);
+         }},
+    };
+    for (const auto& [what, end] : endings) {
+        SCOPED_TRACE(what);
+        mouse.plug(0x5B2E);
+        mouse.plug(0x5B2F);
+        fs::remove_all(dir.dir() + "config");
+        start();
+        services.advance(11000);  // the start's upload and its save are done
+        ASSERT_FALSE(window->savePending());
+        services.onModal("CVexmoDlg", [&](TestWindow&) {
+            click(k500Hz);
+            EXPECT_TRUE(window->savePending());
+            end();
+        });
+        EXPECT_EQ(host().runModal(), 1);
+        window->destroy();
+        window->Shutdown();
+        EXPECT_TRUE(profileHas("PollingRateValue=020000"));
+        mouse.setHotplugCallback({});
+        window.reset();
+    }
+}
+
+// The deferred save comes ten seconds after the first change that is not yet saved, however many
+// changes follow it: a steady stream of changes is saved all the same.
+TEST_F(NothingLost, SteadyChangesAreSavedTenSecondsAfterTheFirst) {
+    start();
+    services.advance(11000);
+    const int64_t first = services.nowMs();
+    for (int n = 0; n < 10; ++n) {
+        click(n % 2 == 0 ? k500Hz : k250Hz);
+        services.advance(999);  // each change is uploaded before the next
+        EXPECT_FALSE(profileHas("PollingRateValue=02")) << n;
+    }
+    services.advance(first + 10000 - services.nowMs());
+    EXPECT_TRUE(profileHas("PollingRateValue=010000"));  // the last change, 250 Hz
+    click(k500Hz);
+    services.advance(9999);
+    EXPECT_FALSE(profileHas("PollingRateValue=020000"));
+    services.advance(1);
+    EXPECT_TRUE(profileHas("PollingRateValue=020000"));
+}
+
+// A profile path in the settings that names another file of the program is replaced by the slot's
+// own before anything is written, and the user is told.
+TEST_F(NothingLost, ProfilePathNamingTheSettingsFileIsReplacedAndTold) {
+    start();
+    services.advance(11000);
+    window->destroy();
+    window->Shutdown();
+    mouse.setHotplugCallback({});
+    window.reset();
+    std::string text = readBytes(file("config.ini"));
+    const std::string own = utf16le(file("default2.psf"));
+    text.replace(text.find(own), own.size(), utf16le(file("config.ini")));
+    writeBytes(file("config.ini"), text);
+
+    start();
+    click(k500Hz);
+    services.advance(11000);
+    SettingsStore settings;
+    EXPECT_TRUE(settings.ReadFile(file("config.ini")));
+    EXPECT_EQ(settings.ProfileSlotPath(2), file("default2.psf"));
+    ASSERT_NE(fileMessage(), nullptr);
+    const auto* message =
+        static_cast<const ui::CStaticText*>(fileMessage()->FindControl(CAttentionDlg::kMessageId));
+    EXPECT_EQ(message->label(), window->model().language.text(FileNotices::kTextPathReplaced));
 }
 
 TEST_F(NothingLost, DamagedSettingsAreSetAsideAndToldOnce) {

@@ -45,7 +45,9 @@ int CVexmoApp::Run() {
     instance->onActivationRequest([&window] { window.post(msg::kActivateInstance, 0, 0); });
     // vexmoctl's commands, applied through the window's own handlers.
     CtlWindowTarget ctl(window);
-    instance->onRequest([&ctl](const std::string& line) { return ctl.Answer(line); });
+    instance->onRequest([&ctl](const std::string& line, platform::InstanceLock::Reply reply) {
+        ctl.Take(line, std::move(reply));
+    });
     devices.StartNotices(window);
 
     std::unique_ptr<QSocketNotifier> signalNotifier;

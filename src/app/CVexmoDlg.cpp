@@ -52,6 +52,7 @@ const CVexmoDlg::Route CVexmoDlg::kRoutes[] = {
     {msg::kTrayNotify, msg::kTrayNotify, &CVexmoDlg::OnTrayNotify},
     {msg::kCommand, msg::kCommand, &CVexmoDlg::OnCommand},  // tray menu: show, exit
     {msg::kDeviceChangeReport, msg::kDeviceChangeReport, &CVexmoDlg::OnDeviceChangeReport},
+    {msg::kRunQueued, msg::kRunQueued, &CVexmoDlg::OnRunQueued},
     {msg::kDeviceChange, msg::kDeviceChange, &CVexmoDlg::OnDeviceChange},
     {id::kClose, id::kMinimise, &CVexmoDlg::OnHideToTray},
     {id::kHeaderDpi, id::kHeaderDpi, &CVexmoDlg::OnSectionHeader},
@@ -134,6 +135,8 @@ bool CVexmoDlg::OnInitDialog() {
 
     ui::OpenDialogs().Clear();
     savePending_ = false;
+    // What the load had to write and could not is tried again like any save.
+    if (!model_.problems.unwritten.empty()) armDeferredSave();
     services.tray().add(*this, msg::kTrayNotify, kTrayIconId, ui::ApplicationIcon(), kTitle);
     refreshDisplay();
     session_->Start();
@@ -172,12 +175,14 @@ void CVexmoDlg::onTimer(int id) {
         case timer::kProfileAction:
             profileMenu_->OnActionTimer();
             break;
-        case timer::kSave:
+        case timer::kSave: {
             platform::Window::killTimer(id);
             savePending_ = false;
-            if (!SaveFiles()) armDeferredSave();  // kept pending and tried again
-            fileNotices_->SaveDone(!savePending_, model_.configFolder());
+            const bool saved = SaveFiles();
+            if (!saved) armDeferredSave();  // kept pending and tried again
+            fileNotices_->SaveDone(saved, model_.configFolder());
             break;
+        }
         case timer::kMissingMouse:
             platform::Window::killTimer(id);
             MissingMouseCheck();
@@ -257,6 +262,10 @@ void CVexmoDlg::OnDeviceChangeReport(const platform::Message& message) {
     armDeferredSave();
 }
 
+void CVexmoDlg::OnRunQueued(const platform::Message&) {
+    RunQueued();
+}
+
 void CVexmoDlg::OnDeviceChange(const platform::Message& message) {
     using Notice = DeviceSession::Notice;
     if (message.wparam != msg::kArrival && message.wparam != msg::kRemoval) return;
@@ -306,8 +315,9 @@ void CVexmoDlg::OnRestore(const platform::Message& message) {
     CFirmwareResetDlg confirm(model_.language);
     if (!confirm.Confirm(this)) return;
     session_->RestoreFactorySettings();
-    CProgressBarDlg progress(Text{}, model_.language.text(kTextProgress));
-    progress.DoModal(this);
+    // The restored profile is written with the other files, tried again if that fails.
+    armDeferredSave();
+    ShowProgress();
 }
 
 void CVexmoDlg::OnMouseSettings(const platform::Message& message) {
@@ -361,9 +371,47 @@ void CVexmoDlg::HealthTick() {
 }
 
 bool CVexmoDlg::SaveFiles() {
-    bool ok = model_.SaveCurrentProfileIndex();
-    ok = model_.SaveAllProfiles() && ok;
-    return ok;
+    failedSave_ = model_.SaveFiles();
+    failedSave_.retried = !failedSave_.ok();
+    return failedSave_.ok();
+}
+
+SaveReport CVexmoDlg::SaveNow() {
+    const bool saved = SaveFiles();
+    if (!saved) armDeferredSave();
+    fileNotices_->SaveDone(saved, model_.configFolder());
+    return failedSave_;
+}
+
+bool CVexmoDlg::SaveFilesNow() {
+    return SaveNow().ok();
+}
+
+void CVexmoDlg::RunInTurn(std::function<void()> work) {
+    if (shutDown_) return;
+    queued_.push_back(std::move(work));
+    RunQueued();
+}
+
+void CVexmoDlg::RunQueued() {
+    // A request that opens a loop (none does today) still finishes before the next one starts.
+    if (runningQueued_) return;
+    runningQueued_ = true;
+    while (!queued_.empty() && progressShown_ == 0 && !shutDown_) {
+        const std::function<void()> work = std::move(queued_.front());
+        queued_.pop_front();
+        work();
+    }
+    runningQueued_ = false;
+}
+
+void CVexmoDlg::ShowProgress() {
+    ++progressShown_;
+    CProgressBarDlg progress(Text{}, model_.language.text(kTextProgress));
+    progress.DoModal(this);
+    --progressShown_;
+    // Served from the window's own loop, not from inside the upload that opened the progress.
+    if (progressShown_ == 0 && !queued_.empty()) post(msg::kRunQueued, 0, 0);
 }
 
 void CVexmoDlg::Shutdown() {
@@ -373,8 +421,10 @@ void CVexmoDlg::Shutdown() {
     if (savePending_) {
         platform::Window::killTimer(timer::kSave);
         savePending_ = false;
-        if (!SaveFiles()) FileNotices::SaveFailedAtExit(model_.configFolder());
+        if (!SaveFiles()) FileNotices::SaveFailedAtExit(failedSave_.failed);
     }
+    // Requests still waiting are not run any more; their programs learn that no answer came.
+    queued_.clear();
     session_->CloseHandles();
     platform::services().tray().remove();
     missingMouseWarning_.reset();
@@ -412,8 +462,7 @@ void CVexmoDlg::postDeviceChange(uint8_t pollingCode, uint8_t levelByte) {
 }
 
 void CVexmoDlg::showUploadProgress() {
-    CProgressBarDlg progress(Text{}, model_.language.text(kTextProgress));
-    progress.DoModal(this);
+    ShowProgress();
 }
 
 void CVexmoDlg::refreshDisplay() {
@@ -429,15 +478,20 @@ void CVexmoDlg::onSensorChanged() {
     display_.SetSensorOptionShown(model_.dpiSteps.capability());
     display_.SetDpiMaximum(model_.dpiSteps.count());
     refreshDisplay();  // the DPI labels and the active level follow the new defaults at once
+    // The new defaults were written already; a write that failed is tried again.
+    armDeferredSave();
 }
 
 void CVexmoDlg::armDeferredSave() {
-    platform::Window::killTimer(timer::kSave);
+    // Later changes do not put the save off: a steady stream of them is saved all the same.
+    if (savePending_) return;
     savePending_ = true;
     setTimer(timer::kSave, timer::kSaveDelayMs);
 }
 
 void CVexmoDlg::SettingsChanged(unsigned uploadGroups) {
+    // Due from the moment it is made: an exit before the upload timer still writes it.
+    armDeferredSave();
     session_->ScheduleUpload(uploadGroups);
 }
 

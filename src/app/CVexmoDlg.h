@@ -3,6 +3,8 @@
 // lives in the tray, and shuts down in order.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +39,7 @@ namespace msg {
 constexpr uint32_t kActivateInstance = 2999;
 constexpr uint32_t kTrayNotify = 1056;
 constexpr uint32_t kDeviceChangeReport = 1067;  // wparam 1, lparam polling | level << 8
+constexpr uint32_t kRunQueued = 1068;           // outside requests that waited may run now
 constexpr uint32_t kDeviceChange = 0x0219;      // wparam kArrival or kRemoval
 constexpr uintptr_t kArrival = 0x8000;
 constexpr uintptr_t kRemoval = 0x8004;
@@ -88,6 +91,11 @@ public:
     DeviceSession& session() { return *session_; }
     MainDisplay& display() { return display_; }
     bool savePending() const { return savePending_; }
+    // Work from outside the window (vexmoctl's requests): run one at a time in arrival order and
+    // never inside the loop of a progress window, so one request's upload never serves the next
+    // inside it. At once when the window is free, otherwise queued until it is.
+    void RunInTurn(std::function<void()> work);
+    size_t queuedRequests() const { return queued_.size(); }
     const FileNotices& fileNotices() const { return *fileNotices_; }
     void SettingsChanged(unsigned uploadGroups) override;
     int Attention(platform::Window& owner, int messageText) override;
@@ -101,10 +109,18 @@ public:
     void refreshDisplay() override;
     void setWorkingDpiPosition(int position) override;
     void onSensorChanged() override;
+    // Marks the files due; the save follows ten seconds after the first change that is not yet
+    // saved, however many follow it.
     void armDeferredSave() override;
+
+    // Writes the files now; what could not be written is told, stays due and is tried again.
+    SaveReport SaveNow();
+    // The files the last save could not write (none when it succeeded).
+    const SaveReport& failingSave() const { return failedSave_; }
 
     // ProfileMenuHost
     ui::CDlgBase& dialog() override { return *this; }
+    bool SaveFilesNow() override;
     // MacroWindowLink
     void RequestMacroCopy() override { session_->RequestMacroCopy(); }
     // AssignmentHost
@@ -138,6 +154,7 @@ private:
     void OnCommand(const platform::Message& message);
     void OnDeviceChangeReport(const platform::Message& message);
     void OnDeviceChange(const platform::Message& message);
+    void OnRunQueued(const platform::Message&);
     void OnHideToTray(const platform::Message& message);
     void OnSectionHeader(const platform::Message& message);
     void OnButtonSlot(const platform::Message& message);
@@ -155,6 +172,9 @@ private:
     void MissingMouseCheck();
     void HealthTick();
     bool SaveFiles();
+    void RunQueued();
+    // A progress window, modal; queued requests wait until it has closed.
+    void ShowProgress();
 
     AppOptions options_;
     ConfigModel model_;
@@ -172,6 +192,10 @@ private:
     std::unique_ptr<TrayStatus> trayStatus_;
     bool savePending_ = false;
     bool shutDown_ = false;
+    SaveReport failedSave_;
+    std::deque<std::function<void()>> queued_;
+    int progressShown_ = 0;  // progress windows open (nested ones counted)
+    bool runningQueued_ = false;
 };
 
 }  // namespace vexmo

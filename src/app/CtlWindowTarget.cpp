@@ -6,6 +6,10 @@
 
 namespace vexmo {
 
+void CtlWindowTarget::Take(const std::string& line, platform::InstanceLock::Reply reply) {
+    window_.RunInTurn([this, line, reply = std::move(reply)] { reply(Answer(line)); });
+}
+
 std::string CtlWindowTarget::Answer(const std::string& line) {
     return AnswerRequestLine(
         line, [this](const CtlRequest& request) { return RunCommand(request, *this); });
@@ -23,20 +27,25 @@ DeviceSession& CtlWindowTarget::session() {
     return window_.session();
 }
 
-void CtlWindowTarget::Apply(unsigned uploadGroups, bool pageWrite) {
+SaveReport CtlWindowTarget::Apply(unsigned uploadGroups, bool pageWrite) {
     // As a click would: the controls show the profile, the page write where the control has
-    // one, then the upload, which arms the deferred save.
+    // one, then the upload; the deferred save writes it. While the window's saves fail, the
+    // tool is told so.
     window_.refreshDisplay();
     if (pageWrite) StorePageInProfile(window_.model(), window_.display());
     window_.SettingsChanged(uploadGroups);
+    return window_.failingSave();
 }
 
-void CtlWindowTarget::Reloaded() {
+SaveReport CtlWindowTarget::FilesChanged() {
     window_.refreshDisplay();
+    return window_.SaveNow();
 }
 
-void CtlWindowTarget::Restore() {
+SaveReport CtlWindowTarget::Restore() {
     window_.session().RestoreFactorySettings();
+    window_.armDeferredSave();
+    return window_.failingSave();
 }
 
 }  // namespace vexmo

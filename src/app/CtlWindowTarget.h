@@ -1,10 +1,12 @@
 // The window's side of vexmoctl: a request line from the instance socket is run on the main
 // window's own state and handlers, so its display, upload shadows and deferred save stay right.
+// Requests take their turn: one at a time, never inside a progress window's loop.
 #pragma once
 
 #include <string>
 
 #include "ctl/CtlTarget.h"
+#include "platform/Services.h"
 
 namespace vexmo {
 
@@ -14,15 +16,18 @@ class CtlWindowTarget final : public CtlTarget {
 public:
     explicit CtlWindowTarget(CVexmoDlg& window) : window_(window) {}
 
-    // Runs one request line and returns the reply line.
+    // Runs the request line when its turn comes (at once when the window is free) and sends the
+    // reply line then.
+    void Take(const std::string& line, platform::InstanceLock::Reply reply);
+    // Runs one request line now and returns the reply line.
     std::string Answer(const std::string& line);
 
     ConfigModel& model() override;
     MacroLibrary& library() override;
     DeviceSession& session() override;
-    void Apply(unsigned uploadGroups, bool pageWrite) override;
-    void Reloaded() override;
-    void Restore() override;
+    SaveReport Apply(unsigned uploadGroups, bool pageWrite) override;
+    SaveReport FilesChanged() override;
+    SaveReport Restore() override;
 
 private:
     CVexmoDlg& window_;

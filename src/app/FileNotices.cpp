@@ -17,26 +17,18 @@ FileNotices::~FileNotices() = default;
 
 void FileNotices::ReportLoad(const ConfigModel& model) {
     const FileProblems& found = model.problems;
-    for (const std::string& path : found.setAside) {
-        std::fprintf(stderr, "vexmo: a damaged file was replaced by the defaults and kept as %s\n",
-                     path.c_str());
-    }
-    for (const std::string& path : found.unreadable) {
-        std::fprintf(stderr,
-                     "vexmo: %s cannot be read (check its permissions); it is left as it is and "
-                     "the defaults are used instead\n",
-                     path.c_str());
-    }
-    for (const std::string& path : found.rejectedPaths) {
-        std::fprintf(stderr,
-                     "vexmo: the profile path \"%s\" lies outside %s; the slot's own file is used "
-                     "instead\n",
-                     path.c_str(), model.configFolder().c_str());
-    }
+    for (const std::string& line : DescribeFileProblems(found, model.configFolder()))
+        std::fprintf(stderr, "vexmo: %s\n", line.c_str());
+    // One message, for the weightiest kind.
     if (!found.setAside.empty()) {
         Show(kTextSetAside);
     } else if (!found.unreadable.empty()) {
         Show(kTextUnreadable);
+    } else if (!found.unwritten.empty()) {
+        failing_ = true;
+        Show(kTextSaveFailed);
+    } else if (!found.rejectedPaths.empty()) {
+        Show(kTextPathReplaced);
     }
 }
 
@@ -52,10 +44,9 @@ void FileNotices::SaveDone(bool ok, const std::string& folder) {
     Show(kTextSaveFailed);
 }
 
-void FileNotices::SaveFailedAtExit(const std::string& folder) {
-    std::fprintf(stderr,
-                 "vexmo: the settings could not be saved in %s; the last changes are lost\n",
-                 folder.c_str());
+void FileNotices::SaveFailedAtExit(const std::vector<std::string>& files) {
+    std::fprintf(stderr, "vexmo: %s could not be saved; the last changes are lost\n",
+                 JoinPaths(files).c_str());
 }
 
 void FileNotices::Close() {

@@ -1,10 +1,11 @@
-// Tells the user about the files: what the start found damaged, unreadable or pointing outside
-// the data folder (on the terminal, and once in an attention message), and saves that failed
-// (once per run of failures, with the terminal told at exit).
+// Tells the user about the files: what the start found damaged, unreadable, unwritable or
+// naming no profile file of the slot's own (on the terminal, and once in an attention message),
+// and saves that failed (once per run of failures, with the terminal told at exit).
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/LanguageTable.h"
 
@@ -18,6 +19,7 @@ public:
     static constexpr int kTextSetAside = 400;
     static constexpr int kTextUnreadable = 401;
     static constexpr int kTextSaveFailed = 402;
+    static constexpr int kTextPathReplaced = 403;
 
     explicit FileNotices(const LanguageTable& language);
     ~FileNotices();
@@ -27,7 +29,7 @@ public:
     // After a save: the first failure after a success brings a message.
     void SaveDone(bool ok, const std::string& folder);
     // At exit: a save that failed is told on the terminal.
-    static void SaveFailedAtExit(const std::string& folder);
+    static void SaveFailedAtExit(const std::vector<std::string>& files);
 
     // The message shown, if any (for tests).
     const CAttentionDlg* message() const { return message_.get(); }

@@ -40,16 +40,28 @@ mode_t newFileMode() {
     return mode;
 }
 
-// "<name>.<ini|psf|mlf|txt>.XXXXXX": a file being written when the program stopped (the six
-// characters are mkostemp's).
+// What the writer names its temporary files: this marker and mkostemp's six characters, in the
+// target's folder. Nothing else is ever called that, so a start may remove them.
+constexpr std::string_view kTemporaryMarker = CStdioFileEx::kTemporaryPrefix;
+constexpr size_t kRandomPart = 6;
+
+bool isRandomPart(std::string_view part) {
+    return part.size() == kRandomPart && std::all_of(part.begin(), part.end(), [](unsigned char c) {
+               return c < 0x80 && std::isalnum(c) != 0;
+           });
+}
+
 bool isTemporaryName(std::string_view name) {
-    constexpr size_t kSuffix = 6;
-    if (name.size() <= kSuffix) return false;
-    const std::string_view suffix = name.substr(name.size() - kSuffix);
-    if (!std::all_of(suffix.begin(), suffix.end(),
-                     [](unsigned char c) { return c < 0x80 && std::isalnum(c) != 0; }))
+    return name.starts_with(kTemporaryMarker) && isRandomPart(name.substr(kTemporaryMarker.size()));
+}
+
+// "<name>.<ini|psf|mlf|txt>.XXXXXX": how earlier versions named their temporary files. The same
+// shape fits copies a user makes ("default0.psf.backup"), so only an empty one, which holds
+// nothing, is taken for a leftover.
+bool isEarlierTemporaryName(std::string_view name) {
+    if (name.size() <= kRandomPart || !isRandomPart(name.substr(name.size() - kRandomPart)))
         return false;
-    std::string_view body = name.substr(0, name.size() - kSuffix);
+    std::string_view body = name.substr(0, name.size() - kRandomPart);
     if (!body.ends_with('.')) return false;
     body.remove_suffix(1);
     return std::any_of(std::begin(kOwnExtensions), std::end(kOwnExtensions),
@@ -120,7 +132,7 @@ CStdioFileEx::~CStdioFileEx() {
 }
 
 bool CStdioFileEx::isOpen() const {
-    return stream_ != nullptr;
+    return stream_ != nullptr || writing_;
 }
 
 bool CStdioFileEx::Open(const std::string& path, unsigned flags) {
@@ -174,25 +186,19 @@ bool CStdioFileEx::openForReading() {
     return true;
 }
 
-// The text goes to a temporary file in the target's folder; Close() renames it over the target.
+// The text is kept until Close(), which writes it to a temporary file in the target's folder and
+// renames that over the target; only a target that is a folder, or a folder that is not there,
+// fails here.
 bool CStdioFileEx::openForWriting() {
     if (path_.empty() || path_.back() == '/') return false;
     target_ = resolveTarget(path_);
     struct stat st {};
     const bool exists = stat(target_.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return false;
-    std::string pattern = target_ + ".XXXXXX";
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    const mode_t mode = exists ? (st.st_mode & 07777) : newFileMode();
-    std::FILE* f = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
-    if (f == nullptr) {
-        ::close(fd);
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    stream_ = f;
-    tempPath_ = std::move(pattern);
+    struct stat folder {};
+    if (stat(folderOf(target_).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) return false;
+    newMode_ = exists ? (st.st_mode & 07777) : newFileMode();
+    writing_ = true;
     return true;
 }
 
@@ -208,7 +214,7 @@ bool CStdioFileEx::readUnit(char16_t& unit) {
 
 bool CStdioFileEx::ReadString(Text& line) {
     line.clear();
-    if (!isOpen() || !tempPath_.empty() || failed_) return false;
+    if (!isOpen() || writing_ || failed_) return false;
 
     if (unicode_) {
         if (position_ == 0) {
@@ -270,47 +276,50 @@ bool CStdioFileEx::finishRead(Text& line) {
 }
 
 bool CStdioFileEx::WriteString(TextView text) {
-    if (!isOpen() || tempPath_.empty() || failed_) return false;
-    std::string bytes;
+    if (!writing_ || failed_) return false;
     if (unicode_) {
-        bytes.reserve(text.size() * 2 + 2);
-        if (position_ == 0) bytes.append("\xFF\xFE", 2);
+        written_.reserve(written_.size() + text.size() * 2 + 2);
+        if (position_ == 0) written_.append("\xFF\xFE", 2);
         for (char16_t unit : text) {
-            bytes.push_back(static_cast<char>(unit & 0xFF));
-            bytes.push_back(static_cast<char>(unit >> 8));
+            written_.push_back(static_cast<char>(unit & 0xFF));
+            written_.push_back(static_cast<char>(unit >> 8));
         }
     } else {
-        bytes = toUtf8(text);
+        written_ += toUtf8(text);
     }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
-        failed_ = true;
-        return false;
-    }
-    written_ += bytes;
-    position_ += static_cast<long>(bytes.size());
+    position_ = static_cast<long>(written_.size());
     return true;
 }
 
 bool CStdioFileEx::Close() {
+    if (writing_) {
+        writing_ = false;
+        const std::string written = std::move(written_);
+        written_.clear();
+        // Nothing changed: the file and its time stay as they are, even in a folder that cannot
+        // be written.
+        if (!failed_ && holdsExactly(target_, written)) return true;
+        if (!failed_ && commit(written)) return true;
+        failed_ = true;
+        return false;
+    }
     if (!isOpen()) return false;
-    std::FILE* f = stream_;
+    std::fclose(stream_);
     stream_ = nullptr;
-    if (tempPath_.empty()) {
-        std::fclose(f);
-        return !failed_;
-    }
+    return !failed_;
+}
 
-    const std::string temp = std::move(tempPath_);
-    tempPath_.clear();
-    const std::string written = std::move(written_);
-    written_.clear();
-    if (!failed_ && holdsExactly(target_, written)) {
-        // Nothing changed: the file and its time stay as they are.
-        std::fclose(f);
+bool CStdioFileEx::commit(const std::string& bytes) {
+    std::string temp = folderOf(target_) + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    std::FILE* f = fchmod(fd, static_cast<mode_t>(newMode_)) == 0 ? fdopen(fd, "wb") : nullptr;
+    if (f == nullptr) {
+        ::close(fd);
         ::unlink(temp.c_str());
-        return true;
+        return false;
     }
-    bool ok = !failed_;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fflush(f) == 0 && ok;
     ok = ::fsync(fileno(f)) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
@@ -319,7 +328,6 @@ bool CStdioFileEx::Close() {
         return true;
     }
     ::unlink(temp.c_str());
-    failed_ = true;
     return false;
 }
 
@@ -329,9 +337,12 @@ int CStdioFileEx::RemoveStaleTemporaries(const std::string& folder) {
     int removed = 0;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!isTemporaryName(name) || !it->is_regular_file(ec)) continue;
+        std::error_code statError;
+        if (!it->is_regular_file(statError)) continue;
+        const bool stale = isTemporaryName(name) || (isEarlierTemporaryName(name) &&
+                                                     it->file_size(statError) == 0 && !statError);
         std::error_code removeError;
-        if (fs::remove(it->path(), removeError)) ++removed;
+        if (stale && fs::remove(it->path(), removeError)) ++removed;
     }
     return removed;
 }

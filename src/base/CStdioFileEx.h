@@ -1,5 +1,6 @@
 // Line-oriented text file, UTF-16LE with a byte-order mark, through which every file is read and
-// written. Writing goes to a temporary file beside the target that replaces it on Close().
+// written. A write is kept until Close(), which puts it in a temporary file beside the target
+// (".vexmo-save-XXXXXX") that then replaces the target.
 #pragma once
 
 #include <cstdio>
@@ -22,6 +23,8 @@ public:
     // The two combinations the program uses.
     static constexpr unsigned kReadFlags = kModeUnicode | kModeReadWrite;
     static constexpr unsigned kCreateFlags = kModeUnicode | kModeCreate | kModeWrite;
+    // How the writer's temporary files begin; six random characters follow.
+    static constexpr const char* kTemporaryPrefix = ".vexmo-save-";
     // Limits of what is read: a longer line or a larger file counts as damage, so hostile input
     // cannot exhaust memory.
     static constexpr size_t kMaxLineUnits = 64 * 1024;
@@ -46,11 +49,12 @@ public:
     // skipped as the mark whatever they hold and a carriage return stays; in plain mode a carriage
     // return plus line feed is removed.
     bool ReadString(Text& line);
-    // Writes the text unchanged (the caller supplies line feeds); false once a write failed.
+    // Adds the text unchanged (the caller supplies line feeds); false when not open for writing.
     bool WriteString(TextView text);
-    // Closes; for a write, flushes, syncs and renames the temporary file over the target, unless
-    // the target already holds exactly these bytes (then it is left untouched). False when
-    // anything failed; the old file is then left as it was.
+    // Closes; for a write, writes everything to a temporary file in the target's folder, syncs
+    // it and renames it over the target, unless the target already holds exactly these bytes
+    // (then it is left untouched, and nothing needs to be writable). False when anything failed;
+    // the old file is then left as it was.
     bool Close();
 
     bool isOpen() const;
@@ -58,8 +62,9 @@ public:
     // Whether the last line read ended with a line feed (false for a file cut inside a line).
     bool lastLineEnded() const { return lastLineEnded_; }
 
-    // Removes temporary files that interrupted writes left in folder (names of the program's
-    // own files followed by the writer's six-character suffix); returns how many.
+    // Removes the temporary files that interrupted writes left in folder: the names the writer
+    // makes (".vexmo-save-" and six characters), and empty files named as earlier versions
+    // named them (a file of the program's own plus a six-character suffix); returns how many.
     static int RemoveStaleTemporaries(const std::string& folder);
     bool isUnicode() const { return unicode_; }
     const std::string& path() const { return path_; }
@@ -70,17 +75,19 @@ private:
     bool readUnit(char16_t& unit);
     bool finishRead(Text& line);
     bool overLimit(Text& line);
+    bool commit(const std::string& bytes);
 
-    std::FILE* stream_ = nullptr;
+    std::FILE* stream_ = nullptr;  // while reading
     std::string path_;
-    std::string target_;    // the file a write replaces (path_ with a symbolic link followed)
-    std::string tempPath_;  // non-empty while writing
+    std::string target_;  // the file a write replaces (path_ with a symbolic link followed)
+    bool writing_ = false;
+    unsigned newMode_ = 0;  // permission bits of the file a write makes
     bool unicode_ = false;
     bool failed_ = false;
     bool lastLineEnded_ = false;
     OpenFailure openFailure_ = OpenFailure::None;
     long position_ = 0;    // bytes read or written so far
-    std::string written_;  // what a write has sent, to leave an identical target untouched
+    std::string written_;  // what a write holds until Close()
 };
 
 }  // namespace vexmo

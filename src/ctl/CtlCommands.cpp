@@ -35,6 +35,17 @@ CtlResult done(std::string out = {}) {
     return {kCtlDone, std::move(out), {}};
 }
 
+// A change the files did not take: status 1, the files named.
+CtlResult unsaved(const std::string& what, const SaveReport& report) {
+    return refused(what + ", but " + JoinPaths(report.failed) + " could not be written" +
+                   (report.retried ? "; the window keeps trying" : ""));
+}
+
+// The outcome of a change once the target has applied and saved it.
+CtlResult saved(const SaveReport& report, const std::string& what = "the change was made") {
+    return report.ok() ? CtlResult{kCtlDone, {}, {}} : unsaved(what, report);
+}
+
 CtlResult json(const QJsonObject& object) {
     return done(QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString());
 }
@@ -345,8 +356,7 @@ CtlResult profileImport(const Parsed& parsed, CtlTarget& target) {
     const std::string& path = parsed.operands[1];
     if (!ImportProfileFile(target.model(), *n - 1, path))
         return refused(path + " is not a profile file (or cannot be read)");
-    target.Reloaded();
-    return done();
+    return saved(target.FilesChanged(), "profile " + std::to_string(*n) + " was imported");
 }
 
 CtlResult profileSwitch(const Parsed& parsed, CtlTarget& target) {
@@ -357,8 +367,7 @@ CtlResult profileSwitch(const Parsed& parsed, CtlTarget& target) {
         return refused("profile " + std::to_string(*n) + " is not in the list (see profile list)");
     // Every group: the shadows keep it to what differs, and the new profile's power and wake-up
     // settings reach the mouse too.
-    target.Apply(kUploadAll, false);
-    return done();
+    return saved(target.Apply(kUploadAll, false));
 }
 
 std::optional<int> dpiLevel(const std::string& word, std::string& reason) {
@@ -378,8 +387,7 @@ CtlResult dpi(const Parsed& parsed, CtlTarget& target) {
     if (verb == "level") {
         if (!ActivateDpiLevel(profile, *level))
             return refused("DPI level " + levelText + " is switched off");
-        target.Apply(kUploadPerformance, false);
-        return done();
+        return saved(target.Apply(kUploadPerformance, false));
     }
     if (verb == "enable" || verb == "disable") {
         switch (SwitchDpiLevel(profile, *level, verb == "enable")) {
@@ -389,8 +397,7 @@ CtlResult dpi(const Parsed& parsed, CtlTarget& target) {
             case DpiSwitchOutcome::Unchanged:
                 return done();
             case DpiSwitchOutcome::Changed:
-                target.Apply(kUploadPerformance, true);
-                return done();
+                return saved(target.Apply(kUploadPerformance, true));
         }
     }
     if (verb == "set") {
@@ -405,8 +412,7 @@ CtlResult dpi(const Parsed& parsed, CtlTarget& target) {
                            parsed.operands[1] + "\"");
         const int step = StepForResolution(model.dpiSteps, count, *value);
         profile.xySetting[static_cast<size_t>(*level)] = static_cast<uint16_t>(step);
-        target.Apply(kUploadPerformance, false);
-        return done();
+        return saved(target.Apply(kUploadPerformance, false));
     }
     // colour
     const auto colour = parseColour(parsed.operands[1]);
@@ -414,8 +420,7 @@ CtlResult dpi(const Parsed& parsed, CtlTarget& target) {
         return refused("the colour must be six hex digits RRGGBB, not \"" + parsed.operands[1] +
                        "\"");
     profile.dpiLevelIndication[static_cast<size_t>(*level)] = *colour;
-    target.Apply(kUploadPerformance, false);
-    return done();
+    return saved(target.Apply(kUploadPerformance, false));
 }
 
 CtlResult sensorSetting(const Parsed& parsed, CtlTarget& target) {
@@ -424,38 +429,39 @@ CtlResult sensorSetting(const Parsed& parsed, CtlTarget& target) {
     const std::string& command = parsed.shape->words[0];
     const std::string& word = parsed.operands[0];
     std::string reason;
+    SaveReport report;
     if (command == "polling") {
         const auto hz = number(word);
         const auto index = hz ? PollingIndexOfRate(*hz) : std::nullopt;
         if (!index)
             return refused("the polling rate must be 125, 250, 500 or 1000, not \"" + word + "\"");
         SetPollingRate(profile, *index);
-        target.Apply(kUploadPerformance, false);
+        report = target.Apply(kUploadPerformance, false);
     } else if (command == "sleep") {
         const auto minutes =
             ranged(word, kMinSleepMinutes, kMaxSleepMinutes, "the sleep time (minutes)", reason);
         if (!minutes) return refused(reason);
         profile.setPowerDownTime(*minutes);
-        target.Apply(kUploadPower, false);
+        report = target.Apply(kUploadPower, false);
     } else if (command == "liftoff") {
         if (word != "near" && word != "far")
             return refused("liftoff takes near or far, not \"" + word + "\"");
         if (!model.dpiSteps.capability())
             return refused("this sensor has no lift-off distance setting");
         profile.setNumber(kLiftDetectionHeight, word == "near" ? 1 : 2);
-        target.Apply(kUploadPerformance, true);
+        report = target.Apply(kUploadPerformance, true);
     } else {
         const auto on = onOff(word);
         if (!on) return refused(command + " takes on or off, not \"" + word + "\"");
         if (command == "wakeup") {
             profile.setMotionWakeup(*on ? 1 : 0);
-            target.Apply(kUploadMotionWakeup, false);
+            report = target.Apply(kUploadMotionWakeup, false);
         } else {
             profile.setMoveLighting(*on ? 1 : 0);
-            target.Apply(kUploadPower, false);
+            report = target.Apply(kUploadPower, false);
         }
     }
-    return done();
+    return saved(report);
 }
 
 CtlResult button(const Parsed& parsed, CtlTarget& target) {
@@ -478,8 +484,7 @@ CtlResult button(const Parsed& parsed, CtlTarget& target) {
                        " is the only one with the left click; give another button the left "
                        "click first");
     model.currentProfile() = std::move(trial);
-    target.Apply(kUploadButtons, false);
-    return done();
+    return saved(target.Apply(kUploadButtons, false));
 }
 
 CtlResult reset(const Parsed& parsed, CtlTarget& target) {
@@ -487,8 +492,7 @@ CtlResult reset(const Parsed& parsed, CtlTarget& target) {
         return refused(
             "reset restores the factory settings of the mouse and the current "
             "profile; confirm with: vexmoctl reset --yes");
-    target.Restore();
-    return done();
+    return saved(target.Restore(), "the mouse and the profile were reset");
 }
 
 CtlResult mouseMissing(CtlTarget& target) {

@@ -32,38 +32,61 @@ CtlResult CtlStandalone::Run(const CtlRequest& request) {
     // Bad usage is refused before any file is read or written.
     if (CtlResult usage = CheckUsage(request); usage.code != kCtlDone) return usage;
     Load();
+    // What the load found is told first; the files it could not write follow the command's
+    // outcome, unless the command's own save wrote them after all.
+    FileProblems found = model_.problems;
+    found.unwritten.clear();
+    std::string told;
+    for (const std::string& line : DescribeFileProblems(found, model_.configFolder()))
+        told += "vexmoctl: " + line + "\n";
+    const uint16_t sensorAtLoad = model_.sensorId;
     const bool onlyFiles = IsReadOnly(request) && request.args.front() != "status";
     if (!onlyFiles) {
         // Shadows primed from the profile, the mouse opened and its status read. The upload a
         // connection schedules would find nothing that differs from the shadows just primed, so
         // it is dropped with its pauses; unless the mouse reported another sensor, whose DPI
         // defaults the profiles took and the mouse must receive.
-        const uint16_t sensor = model_.sensorId;
         session_->Start();
-        if (model_.sensorId == sensor) {
+        if (model_.sensorId == sensorAtLoad) {
             session_->uploader().ClearPending();
         } else {
             session_->UploadPending();
         }
     }
-    return RunCommand(request, *this);
+    CtlResult result = RunCommand(request, *this);
+    TellUnwritten(result, sensorAtLoad);
+    result.err = told + result.err;
+    return result;
 }
 
-void CtlStandalone::Apply(unsigned uploadGroups, bool pageWrite) {
+void CtlStandalone::TellUnwritten(CtlResult& result, uint16_t sensorAtLoad) {
+    std::vector<std::string> unwritten;
+    if (!saved_) {
+        // Nothing saved after the load: what it failed to write is still unwritten, and a new
+        // sensor's defaults must reach the files as well as the mouse.
+        unwritten = model_.problems.unwritten;
+        if (model_.sensorId != sensorAtLoad) unwritten = SaveFiles().failed;
+    }
+    if (unwritten.empty()) return;
+    result.err += "vexmoctl: " + JoinPaths(unwritten) + " could not be written\n";
+    if (result.code == kCtlDone) result.code = kCtlRefused;
+}
+
+SaveReport CtlStandalone::Apply(unsigned uploadGroups, bool pageWrite) {
     if (pageWrite) NormaliseAsPageWrite(model_.currentProfile());
     session_->ScheduleUpload(uploadGroups);
     session_->UploadPending();
-    SaveFiles();
+    return SaveFiles();
 }
 
-void CtlStandalone::Restore() {
+SaveReport CtlStandalone::Restore() {
     session_->RestoreFactorySettings();
-    SaveFiles();
+    return SaveFiles();
 }
 
-void CtlStandalone::SaveFiles() {
-    model_.SaveCurrentProfileIndex();
-    model_.SaveAllProfiles();
+SaveReport CtlStandalone::SaveFiles() {
+    saved_ = true;
+    return model_.SaveFiles();
 }
 
 }  // namespace vexmo

@@ -1,5 +1,6 @@
 // vexmoctl without a running window: it holds the instance lock, loads the files as the window
-// does, opens the mouse, applies the command, sends what changed and saves at once.
+// does, opens the mouse, applies the command, sends what changed and saves at once. What it
+// could not write is told, with exit status 1.
 #pragma once
 
 #include <memory>
@@ -35,21 +36,25 @@ public:
     ConfigModel& model() override { return model_; }
     MacroLibrary& library() override { return library_; }
     DeviceSession& session() override { return *session_; }
-    void Apply(unsigned uploadGroups, bool pageWrite) override;
-    void Reloaded() override {}
-    void Restore() override;
+    SaveReport Apply(unsigned uploadGroups, bool pageWrite) override;
+    SaveReport FilesChanged() override { return SaveFiles(); }
+    SaveReport Restore() override;
 
 private:
     // As a QuietDeviceHost nothing is shown: the upload and the save run at once instead of on
     // timers.
 
     void Load();
-    void SaveFiles();
+    SaveReport SaveFiles();
+    // What the run wrote besides the command's own save (the load's repairs, a new sensor's
+    // defaults) and could not: told on stderr, and the exit status is 1.
+    void TellUnwritten(CtlResult& result, uint16_t sensorAtLoad);
 
     Options options_;
     ConfigModel model_;
     MacroLibrary library_;
     std::unique_ptr<DeviceSession> session_;
+    bool saved_ = false;  // the command saved the files itself
 };
 
 }  // namespace vexmo

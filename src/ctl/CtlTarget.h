@@ -3,6 +3,8 @@
 // sent and saved there.
 #pragma once
 
+#include "settings/FileProblems.h"
+
 namespace vexmo {
 
 struct ConfigModel;
@@ -16,12 +18,13 @@ public:
     virtual DeviceSession& session() = 0;
     // The current profile changed: shown, the groups sent (only what differs), the files saved
     // (the window saves with its deferred save, the tool at once). pageWrite: the change is one
-    // the window makes through its page write (DPI switches, lift-off distance).
-    virtual void Apply(unsigned uploadGroups, bool pageWrite) = 0;
-    // The files were rewritten outside an upload (profile import): show them.
-    virtual void Reloaded() = 0;
+    // the window makes through its page write (DPI switches, lift-off distance). The report
+    // names the files that could not be written (the window: those its saves fail on now).
+    virtual SaveReport Apply(unsigned uploadGroups, bool pageWrite) = 0;
+    // The slots changed outside an upload (profile import): shown and saved at once.
+    virtual SaveReport FilesChanged() = 0;
     // The factory restore of the mouse and the current profile.
-    virtual void Restore() = 0;
+    virtual SaveReport Restore() = 0;
 
 protected:
     ~CtlTarget() = default;

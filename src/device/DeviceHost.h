@@ -31,7 +31,7 @@ public:
     virtual void setWorkingDpiPosition(int position) = 0;
     // The sensor changed: sensor option header, DPI displays' maximum, redraw.
     virtual void onSensorChanged() = 0;
-    // Files are due: kill timer 70, mark the save pending, start timer 70.
+    // Files are due: mark the save pending and, unless it already is, start timer 70.
     virtual void armDeferredSave() = 0;
 };
 

@@ -68,9 +68,12 @@ public:
     virtual void onActivationRequest(std::function<void()> handler) = 0;
     // Later instance: asks the first one to show itself; true when it answered.
     virtual bool requestActivation() = 0;
-    // First instance: answers the one-line requests of other programs (the command-line tool)
-    // on the window thread; the handler returns the reply line.
-    virtual void onRequest(std::function<std::string(const std::string& line)> handler) = 0;
+    // Sends the reply line to the program that asked; once, at any time while the lock lives.
+    using Reply = std::function<void(const std::string& line)>;
+    // First instance: takes the one-line requests of other programs (the command-line tool) on
+    // the window thread. The handler may answer at once or later (a request that must wait its
+    // turn); the asking program waits for the answer.
+    virtual void onRequest(std::function<void(const std::string& line, Reply reply)> handler) = 0;
     // Later instance: sends a request line to the first one; its reply, or nullopt without one.
     virtual std::optional<std::string> request(const std::string& line) = 0;
 };

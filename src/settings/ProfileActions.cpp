@@ -29,8 +29,6 @@ bool ImportProfileFile(ConfigModel& model, int slot, const std::string& path) {
     ProfileRecord probe = model.profiles[static_cast<size_t>(slot)];
     if (!ReadProfileFile(probe, path)) return false;
     model.profiles[static_cast<size_t>(slot)] = std::move(probe);
-    model.SaveCurrentProfileIndex();
-    model.SaveAllProfiles();
     return true;
 }
 

@@ -249,7 +249,7 @@ bool LoadProfileFile(ConfigModel& model, int slot, const std::string& path) {
         }
         model.problems.setAside.push_back(keptAs);
     }
-    SaveProfileFile(record, ownPath);
+    if (!SaveProfileFile(record, ownPath)) model.problems.unwritten.push_back(ownPath);
     return false;
 }
 

@@ -21,6 +21,7 @@ FileState ReadProfile(ProfileRecord& record, const std::string& path);
 // is false. The defaults are written to the slot's own path entry (not to path); when that is the
 // damaged file, it is first set aside (model.problems learns its new name). A file that exists but
 // cannot be opened is left alone, and the slot is kept from being written for the rest of the run.
+// Defaults that could not be written are named in model.problems.unwritten.
 bool LoadProfileFile(ConfigModel& model, int slot, const std::string& path);
 
 }  // namespace vexmo

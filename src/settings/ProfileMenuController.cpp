@@ -235,7 +235,7 @@ void ProfileMenuController::Import(int slot) {
         Warn(kImportRefusedText);
         return;
     }
-    link_.refreshDisplay();
+    SaveAndRefresh();
     // The mouse must run what the window shows as the current profile.
     if (slot == model.currentSlot()) link_.SettingsChanged(kUploadAll);
 }
@@ -276,9 +276,7 @@ void ProfileMenuController::Add() {
 }
 
 void ProfileMenuController::SaveAndRefresh() {
-    ConfigModel& model = link_.model();
-    model.SaveCurrentProfileIndex();
-    model.SaveAllProfiles();
+    host_.SaveFilesNow();
     link_.refreshDisplay();
 }
 

@@ -69,7 +69,8 @@ private:
     void Rename(int slot);
     void Delete(int slot);
     void Add();
-    // Writes the settings and all profiles and redraws, after a change of names or listing.
+    // Writes the settings and all profiles (a failure is told and retried by the main window)
+    // and redraws, after an import or a change of names or listing.
     void SaveAndRefresh();
     void Warn(int message);
     void RememberFolder(const std::string& path);

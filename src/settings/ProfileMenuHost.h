@@ -1,5 +1,5 @@
 // What the profile menu needs of the main window besides MainWindowLink: the dialog that owns
-// its popups and parents its dialogs.
+// its popups and parents its dialogs, and the save at once that its operations make.
 #pragma once
 
 namespace vexmo {
@@ -11,6 +11,9 @@ class CDlgBase;
 class ProfileMenuHost {
 public:
     virtual ui::CDlgBase& dialog() = 0;
+    // Writes the settings and every profile file now. When that fails the user is told and the
+    // save stays pending, tried again like the deferred save and at exit; false then.
+    virtual bool SaveFilesNow() = 0;
 
 protected:
     ~ProfileMenuHost() = default;

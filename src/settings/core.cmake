@@ -6,5 +6,6 @@ target_sources(vexmo_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ProfileList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileName.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SetAside.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileProblems.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileState.h
     ${CMAKE_CURRENT_LIST_DIR}/ProfileActions.cpp)

@@ -5,6 +5,8 @@
 #include "ProgramFixture.h"
 #include "app/CAttentionDlg.h"
 #include "app/FileNotices.h"
+#include "settings/SettingsStore.h"
+#include "ui/CStaticText.h"
 
 namespace vexmo::test {
 namespace {
@@ -82,6 +84,85 @@ TEST_F(NothingLost, FailedSaveIsToldOnceKeptAndWrittenWhenPossible) {
     fs::rename(away, config);
 }
 
+// A change is due from the moment it is made: an exit request or the last unplug before its
+// upload timer has fired still writes it.
+TEST_F(NothingLost, ChangeMadeJustBeforeTheEndIsSaved) {
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"exit request", [this] { window->post(msg::kCommand, msg::kExit, 0); }},
+        {"unplugging",
+         [this] {
+             mouse.unplug(0x5B2E);
+             mouse.unplug(0x5B2F);
+         }},
+    };
+    for (const auto& [what, end] : endings) {
+        SCOPED_TRACE(what);
+        mouse.plug(0x5B2E);
+        mouse.plug(0x5B2F);
+        fs::remove_all(dir.dir() + "config");
+        start();
+        services.advance(11000);  // the start's upload and its save are done
+        ASSERT_FALSE(window->savePending());
+        services.onModal("CVexmoDlg", [&](TestWindow&) {
+            click(k500Hz);
+            EXPECT_TRUE(window->savePending());
+            end();
+        });
+        EXPECT_EQ(host().runModal(), 1);
+        window->destroy();
+        window->Shutdown();
+        EXPECT_TRUE(profileHas("PollingRateValue=020000"));
+        mouse.setHotplugCallback({});
+        window.reset();
+    }
+}
+
+// The deferred save comes ten seconds after the first change that is not yet saved, however many
+// changes follow it: a steady stream of changes is saved all the same.
+TEST_F(NothingLost, SteadyChangesAreSavedTenSecondsAfterTheFirst) {
+    start();
+    services.advance(11000);
+    const int64_t first = services.nowMs();
+    for (int n = 0; n < 10; ++n) {
+        click(n % 2 == 0 ? k500Hz : k250Hz);
+        services.advance(999);  // each change is uploaded before the next
+        EXPECT_FALSE(profileHas("PollingRateValue=02")) << n;
+    }
+    services.advance(first + 10000 - services.nowMs());
+    EXPECT_TRUE(profileHas("PollingRateValue=010000"));  // the last change, 250 Hz
+    click(k500Hz);
+    services.advance(9999);
+    EXPECT_FALSE(profileHas("PollingRateValue=020000"));
+    services.advance(1);
+    EXPECT_TRUE(profileHas("PollingRateValue=020000"));
+}
+
+// A profile path in the settings that names another file of the program is replaced by the slot's
+// own before anything is written, and the user is told.
+TEST_F(NothingLost, ProfilePathNamingTheSettingsFileIsReplacedAndTold) {
+    start();
+    services.advance(11000);
+    window->destroy();
+    window->Shutdown();
+    mouse.setHotplugCallback({});
+    window.reset();
+    std::string text = readBytes(file("config.ini"));
+    const std::string own = utf16le(file("default2.psf"));
+    text.replace(text.find(own), own.size(), utf16le(file("config.ini")));
+    writeBytes(file("config.ini"), text);
+
+    start();
+    click(k500Hz);
+    services.advance(11000);
+    SettingsStore settings;
+    EXPECT_TRUE(settings.ReadFile(file("config.ini")));
+    EXPECT_EQ(settings.ProfileSlotPath(2), file("default2.psf"));
+    ASSERT_NE(fileMessage(), nullptr);
+    const auto* message =
+        static_cast<const ui::CStaticText*>(fileMessage()->FindControl(CAttentionDlg::kMessageId));
+    EXPECT_EQ(message->label(), window->model().language.text(FileNotices::kTextPathReplaced));
+}
+
 TEST_F(NothingLost, DamagedSettingsAreSetAsideAndToldOnce) {
     writeBytes(file("config.ini"), markedUtf16("[Setting]\nSensor=0x3325\nPreST=0xCCDA\n"));
     writeBytes(file("default0.psf"), "not a profile");
@@ -101,8 +182,12 @@ TEST_F(NothingLost, StartRemovesStaleTemporariesAndRewritesNothingUnchanged) {
     window->Shutdown();
     mouse.setHotplugCallback({});
     window.reset();
-    writeBytes(file("default3.psf.Ab12Cd"), "left by a kill");
-    writeBytes(file("notes.txt"), "the user's");
+    writeBytes(file(".vexmo-save-Ab12Cd"), "left by a kill");
+    // The user's own files, named like the program's files and six more characters.
+    const char* usersFiles[] = {"notes.txt", "default0.psf.backup", "config.ini.before",
+                                "notes.txt.backup", "MacroLibraryFile.mlf.copy01"};
+    for (const char* name : usersFiles)
+        writeBytes(file(name), "the user's");
     std::map<std::string, ino_t> inodes;
     for (const char* name : {"config.ini", "default0.psf", "default1.psf", "default2.psf",
                              "default3.psf", "default4.psf"}) {
@@ -113,8 +198,9 @@ TEST_F(NothingLost, StartRemovesStaleTemporariesAndRewritesNothingUnchanged) {
 
     start();
     services.advance(11000);
-    EXPECT_FALSE(fs::exists(file("default3.psf.Ab12Cd")));
-    EXPECT_TRUE(fs::exists(file("notes.txt")));
+    EXPECT_FALSE(fs::exists(file(".vexmo-save-Ab12Cd")));
+    for (const char* name : usersFiles)
+        EXPECT_EQ(readBytes(file(name)), "the user's") << name;
     for (const auto& [name, inode] : inodes) {
         struct stat st {};
         ASSERT_EQ(stat(file(name).c_str(), &st), 0) << name;

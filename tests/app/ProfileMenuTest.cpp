@@ -5,6 +5,7 @@
 
 #include "ProgramFixture.h"
 #include "app/CAttentionDlg.h"
+#include "app/FileNotices.h"
 #include "settings/CComboProfilePopup.h"
 #include "settings/CProfileNameDlg.h"
 #include "settings/CProfileRKeyPopup.h"
@@ -350,6 +351,64 @@ TEST_F(ProfileMenu, RenameRefusesAnEmptyNameAndSavesAnyOtherAtOnce) {
     EXPECT_EQ(stored.value(kProfileName), u"Long range");
     services.advance(1000);
     EXPECT_TRUE(sets().empty());
+}
+
+// The menu's operations save at once; when that fails (the config folder is gone) the user is
+// told and the save stays due, so the change is written once the folder is back.
+TEST_F(ProfileMenu, FailedSavesOfTheMenusOperationsAreToldAndTriedAgain) {
+    namespace fs = std::filesystem;
+    ProfileRecord good;
+    ResetProfile(good, 3, window->model().language, window->model().sensorId);
+    good.setValue(kProfileName, u"Imported");
+    const std::string goodPath = dir.dir() + "good.psf";
+    ASSERT_TRUE(SaveProfileFile(good, goodPath));
+    setListing(4);  // slots 0, 1, 2, 3
+    struct Case {
+        const char* what;
+        std::function<void()> operation;
+        std::string file;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"delete", [&] { operate(3, kDeleteRow); }, "config.ini", "ProfileShowCount=3\n"},
+        {"add",
+         [&] {
+             answerName("CAddProfileDlg", u"Added");
+             add();
+         },
+         "default4.psf", "ProfileName=Added\n"},
+        {"rename",
+         [&] {
+             answerName("CEditProfileDlg", u"Renamed");
+             operate(3, kRenameRow);
+         },
+         "default2.psf", "ProfileName=Renamed\n"},
+        {"import",
+         [&] {
+             services.answerFileDialog(goodPath);
+             operate(4, kImportRow);
+         },
+         "default3.psf", "ProfileName=Imported\n"},
+    };
+    const std::string config = dir.dir() + "config";
+    const std::string away = dir.dir() + "away";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.advance(11000);
+        ASSERT_FALSE(window->savePending());
+        fs::rename(config, away);
+        c.operation();
+        const CAttentionDlg* told = window->fileNotices().message();
+        ASSERT_NE(told, nullptr);
+        const auto* message =
+            static_cast<const ui::CStaticText*>(told->FindControl(CAttentionDlg::kMessageId));
+        EXPECT_EQ(toUtf8(message->label()), language(402));
+        EXPECT_TRUE(window->savePending());
+        fs::rename(away, config);
+        services.advance(11000);
+        EXPECT_FALSE(window->savePending());
+        EXPECT_NE(readBytes(file(c.file)).find(utf16le(c.line)), std::string::npos);
+    }
 }
 
 TEST_F(ProfileMenu, EndingTheProgramClosesAnOpenNameDialogAsCancelled) {

@@ -112,6 +112,9 @@ TEST_F(ProgramFixture, DpiButtonOnTheMouseUpdatesProfileShowsDisplayAndSavesLate
     services.advance(1000);  // the upload after the first search has run
     mouse.clearLog();
     pressDpiButtonUntilSeen(3);
+    const int64_t pressed = services.nowMs();
+    EXPECT_EQ(readBytes(file("default0.psf")).find(utf16le("CurrentDPILevelValue=02")),
+              std::string::npos);
     EXPECT_EQ(profile().currentDpiLevel, 2);
     EXPECT_EQ(window->display().workingDpiPosition(), 2);
     ASSERT_EQ(windowsNamed("COSDDialog"), 1u);
@@ -119,12 +122,10 @@ TEST_F(ProgramFixture, DpiButtonOnTheMouseUpdatesProfileShowsDisplayAndSavesLate
     EXPECT_EQ(windowsNamed("COSDDialog"), 1u);
     services.advance(302);
     EXPECT_EQ(windowsNamed("COSDDialog"), 0u);
-    // Nothing goes back to the mouse, and the files learn the change about ten seconds later.
+    // Nothing goes back to the mouse, and the files learn the change within ten seconds (with
+    // the save the start's upload made due).
     EXPECT_TRUE(sets().empty());
-    services.advance(8198);
-    EXPECT_EQ(readBytes(file("default0.psf")).find(utf16le("CurrentDPILevelValue=02")),
-              std::string::npos);
-    services.advance(2);
+    services.advance(pressed + 10000 - services.nowMs());
     EXPECT_NE(readBytes(file("default0.psf")).find(utf16le("CurrentDPILevelValue=02")),
               std::string::npos);
     EXPECT_TRUE(sets().empty());

@@ -5,6 +5,9 @@
 #include <QJsonObject>
 #include <functional>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include "CtlFixture.h"
 #include "device/hid/HidrawBackend.h"
 #include "device_hid/HidTestSupport.h"
@@ -164,6 +167,53 @@ TEST_F(CtlStandaloneTest, BadInputIsRefusedWithOneLineAndChangesNothing) {
         EXPECT_EQ(commands(), std::vector<uint8_t>{});
         EXPECT_TRUE(files() == before) << "a file changed";
     }
+}
+
+// Files that cannot be written (a full disk here: the file size limit stops every user, the
+// superuser too) are never passed over: the command says which and exits with status 1.
+TEST_F(CtlStandaloneTest, AChangeThatCannotBeSavedIsToldWithStatusOne) {
+    ASSERT_TRUE(SaveProfileFile(saved(0), dir.file("in.psf")));
+    struct Case {
+        std::vector<std::string> args;
+        std::string unwritten;
+    };
+    const Case cases[] = {
+        {{"dpi", "set", "1", "3000"}, "default0.psf"},
+        {{"polling", "250"}, "default0.psf"},
+        {{"profile", "switch", "2"}, "config.ini"},
+        {{"profile", "import", "3", dir.file("in.psf")}, "default2.psf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const auto before = files();
+        struct rlimit saved {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto* previous = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit full = saved;
+        full.rlim_cur = 1;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+        const CtlResult result = run(c.args);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previous);
+        EXPECT_EQ(result.code, kCtlRefused);
+        EXPECT_NE(result.err.find(file(c.unwritten) + " could not be written"), std::string::npos)
+            << result.err;
+        EXPECT_TRUE(files() == before) << "a file changed";
+    }
+}
+
+// Without config.ini the profile files there are stay as they are and are listed, even by a
+// command that only reads.
+TEST_F(CtlStandaloneTest, AMissingSettingsFileListsTheProfilesThereAre) {
+    ASSERT_EQ(run({"sleep", "9"}).code, kCtlDone);
+    for (const char* name : {"default1.psf", "default3.psf", "default4.psf", "config.ini"})
+        std::filesystem::remove(file(name));
+    const std::string first = readBytes(file("default0.psf"));
+    const CtlResult listed = run({"profile", "list"});
+    EXPECT_EQ(listed.code, kCtlDone) << listed.err;
+    EXPECT_EQ(listed.out, "* 1 Profile 1\n  3 Profile 3\n");
+    EXPECT_EQ(readBytes(file("default0.psf")), first);
+    EXPECT_EQ(saved(0).number(kPowerDownTime), 9);
 }
 
 TEST_F(CtlStandaloneTest, ALeftClickMayMoveWhenAnotherButtonHasOne) {

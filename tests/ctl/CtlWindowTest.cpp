@@ -5,9 +5,15 @@
 #include "ctl/CtlProtocol.h"
 #include "ctl/CtlStandalone.h"
 #include "platform/InstancePaths.h"
+#include "settings/ProfileFile.h"
+
+#include <cstdio>
+#include <filesystem>
 
 namespace vexmo::test {
 namespace {
+
+using platform::test::TestWindow;
 
 class CtlWindowTest : public ProgramFixture {
 protected:
@@ -18,7 +24,9 @@ protected:
         mouse.clearLog();
         first = services.claimInstance(platform::kInstanceLockName);
         target = std::make_unique<CtlWindowTarget>(*window);
-        first->onRequest([this](const std::string& line) { return target->Answer(line); });
+        first->onRequest([this](const std::string& line, platform::InstanceLock::Reply reply) {
+            target->Take(line, std::move(reply));
+        });
     }
     // What vexmoctl does when the lock is taken: one request line, one reply line.
     CtlResult send(std::vector<std::string> args, bool json = false) {
@@ -53,6 +61,93 @@ TEST_F(CtlWindowTest, DpiLevelReachesTheMouseThroughTheWindowWhichShowsAndAloneS
     EXPECT_FALSE(fileHas("CurrentDPILevelValue=02"));
     services.advance(10000);
     EXPECT_TRUE(fileHas("CurrentDPILevelValue=02"));
+}
+
+// A stream of changes from vexmoctl, each request sent 30 ms after the last answer as a shell
+// loop would: a request that arrives while an upload's progress window is open waits until it
+// has closed, so none is served inside it and no progress window ever opens inside another; all
+// are answered in order and every change is saved.
+TEST_F(CtlWindowTest, RequestsTakeTheirTurnAndNeverNest) {
+    constexpr int kRequests = 60;
+    const auto colour = [](int n) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02x%02x%02x", n * 4 % 256, 255 - n, n % 7 * 30);
+        return std::string(text);
+    };
+    const auto progressOpen = [this] { return windowsNamed("CProgressBarDlg"); };
+    int answered = 0;
+    size_t mostProgress = 0;
+    size_t answeredInsideProgress = 0;
+    std::function<void(int)> sendFrom = [&](int n) {
+        const std::string level = std::to_string(n % 6 + 1);
+        services.sendRequestAfter(30, platform::kInstanceLockName,
+                                  EncodeRequest({{"dpi", "colour", level, colour(n)}, false}),
+                                  [&, n](std::optional<std::string> reply) {
+                                      ASSERT_TRUE(reply.has_value());
+                                      const auto result = DecodeReply(*reply);
+                                      ASSERT_TRUE(result.has_value());
+                                      EXPECT_EQ(result->code, kCtlDone) << result->err;
+                                      EXPECT_EQ(answered, n);  // in order
+                                      ++answered;
+                                      if (progressOpen() != 0) ++answeredInsideProgress;
+                                      if (n + 1 < kRequests) sendFrom(n + 1);
+                                  });
+    };
+    for (int n = 0; n < 4 * kRequests; ++n) {
+        services.onModal("CProgressBarDlg", [&](TestWindow&) {
+            mostProgress = std::max(mostProgress, progressOpen());
+        });
+    }
+    sendFrom(0);
+    for (int waited = 0; answered < kRequests && waited < 600; ++waited)
+        services.advance(1000);
+    EXPECT_EQ(answered, kRequests);
+    EXPECT_EQ(answeredInsideProgress, 0u);
+    EXPECT_EQ(mostProgress, 1u);
+    EXPECT_EQ(window->queuedRequests(), 0u);
+    services.advance(11000);
+    ProfileRecord saved;
+    ASSERT_TRUE(ReadProfileFile(saved, file("default0.psf")));
+    for (int n = kRequests - 6; n < kRequests; ++n) {
+        const std::string c = colour(n);
+        const auto byte = [&c](int i) {
+            return static_cast<uint8_t>(std::stoi(c.substr(i, 2), nullptr, 16));
+        };
+        EXPECT_EQ(saved.dpiLevelIndication[n % 6], makeColour(byte(0), byte(2), byte(4))) << n;
+        EXPECT_EQ(profile().dpiLevelIndication[n % 6], saved.dpiLevelIndication[n % 6]);
+    }
+}
+
+// A profile import through the window into a folder that cannot be written: vexmoctl learns it
+// (status 1, the file named), and the window keeps the import due and writes it once it can.
+TEST_F(CtlWindowTest, ImportThatCannotBeSavedIsToldAndWrittenLater) {
+    namespace fs = std::filesystem;
+    ProfileRecord imported = window->model().profiles[1];
+    imported.setValue(kProfileName, u"From a file");
+    const std::string path = dir.dir() + "in.psf";
+    ASSERT_TRUE(SaveProfileFile(imported, path));
+    services.advance(11000);
+    const std::string config = dir.dir() + "config";
+    fs::rename(config, dir.dir() + "away");
+    const CtlResult result = send({"profile", "import", "2", path});
+    EXPECT_EQ(result.code, kCtlRefused);
+    EXPECT_NE(result.err.find(file("default1.psf")), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("profile 2 was imported"), std::string::npos) << result.err;
+    EXPECT_TRUE(window->savePending());
+    EXPECT_EQ(window->model().profiles[1], imported);
+
+    // While the window cannot save, changes are told too.
+    const CtlResult change = send({"dpi", "level", "2"});
+    EXPECT_EQ(change.code, kCtlRefused);
+    EXPECT_NE(change.err.find("keeps trying"), std::string::npos) << change.err;
+
+    fs::rename(dir.dir() + "away", config);
+    services.advance(11000);
+    EXPECT_FALSE(window->savePending());
+    ProfileRecord onDisk;
+    ASSERT_TRUE(ReadProfileFile(onDisk, file("default1.psf")));
+    EXPECT_EQ(onDisk, imported);
+    EXPECT_EQ(send({"dpi", "level", "3"}).code, kCtlDone);
 }
 
 TEST_F(CtlWindowTest, ReadingGoesToTheWindowsState) {

@@ -63,6 +63,10 @@ mkfifo "$VEXMO_DEMO_CONTROL"
 config="$XDG_DATA_HOME/VexmoraData20240827B/config"
 profile="$config/default0.psf"
 profile_has() { [[ -f "$profile" ]] && iconv -f UTF-16 -t UTF-8 "$profile" | grep -q "$1"; }
+# The start's first upload makes a save due ten seconds later, which writes any change made
+# meanwhile: a change may be checked as "not yet saved" only before then.
+launched=$SECONDS
+start_save_due() { ((SECONDS - launched >= 9)); }
 # The dialogs carry the main window's title: the number of visible windows with that title.
 title_windows() { xdotool search --onlyvisible --name "Tessik TK-508 Gaming mouse" 2>/dev/null | wc -l; }
 dialog_open() { [[ $(title_windows) -ge 2 ]]; }
@@ -81,6 +85,7 @@ cp "$work/own.psf" "$profile"
 
 "$vexmo" --demo >"$work/out.txt" 2>&1 &
 vexmo_pid=$!
+launched=$SECONDS
 window=""
 # The main window is the one of the program's title that is wider than 1000 pixels (its dialogs
 # carry the same title).
@@ -136,7 +141,8 @@ after_in=$(sed -n '/ in 5b2e 05 06 00 01 03/,$p' "$VEXMO_HID_TRACE" | grep -c " 
 xdotool mousemove --window "$window" 1013 416 click 1
 wait_for 20 grep -q " set 5b2e 0c 01 07 00 .. 01 01 02 " "$VEXMO_HID_TRACE" \
     || fail "no polling-rate command 0x07 with 2 in the trace"
-profile_has "PollingRateValue=020000" && fail "the profile was written before its ten seconds"
+profile_has "PollingRateValue=020000" && ! start_save_due \
+    && fail "the profile was written before its ten seconds"
 
 # vexmoctl beside the window: the window applies and sends the command and alone writes the file
 # (with its deferred save); the tool answers through the window.
@@ -144,7 +150,8 @@ if [[ -n "$vexmoctl" ]]; then
     timeout 20 "$vexmoctl" dpi level 2 >"$work/ctl.txt" 2>&1 || fail "vexmoctl dpi level 2: $(cat "$work/ctl.txt")"
     wait_for 20 grep -q " set 5b2e 0c 01 05 00 .. .. .. 2" "$VEXMO_HID_TRACE" \
         || fail "no DPI command 0x05 with level 2 in the trace"
-    profile_has "CurrentDPILevelValue=01" && fail "the profile was written before the window's save"
+    profile_has "CurrentDPILevelValue=01" && ! start_save_due \
+        && fail "the profile was written before the window's save"
     timeout 20 "$vexmoctl" --json show >"$work/ctl.txt" 2>&1 || fail "vexmoctl show failed"
     grep -q '"active":2' "$work/ctl.txt" || fail "the window does not hold level 2: $(cat "$work/ctl.txt")"
     timeout 20 "$vexmoctl" dpi set 1 99999 >"$work/ctl.txt" 2>&1
@@ -322,6 +329,7 @@ config="$XDG_DATA_HOME/VexmoraData20240827B/config/config.ini"
 file_has() { [[ -f "$1" ]] && iconv -f UTF-16 -t UTF-8 "$1" | grep -q "$2"; }
 "$vexmo" --demo >>"$work/out.txt" 2>&1 &
 vexmo_pid=$!
+launched=$SECONDS
 wait_for 60 find_window || fail "the main window did not appear for the profiles"
 sleep 1
 dialogs() { [[ $(xdotool search --name "Tessik TK-508 Gaming mouse" 2>/dev/null | wc -l) -ge 2 ]]; }
@@ -345,7 +353,8 @@ xdotool mousemove --window "$window" 136 632 click 1  # the fourth listed profil
 # Slot 0 holds 250 Hz from before; the new profile has the factory rate.
 wait_for 20 bash -c "tail -n +$((lines_before + 1)) '$VEXMO_HID_TRACE' | grep -q ' set 5b2e 0c .. 07 '" \
     || fail "switching sent no polling-rate command"
-file_has "$config" "CurrentProfile=3" && fail "the current profile was saved before its ten seconds"
+file_has "$config" "CurrentProfile=3" && ! start_save_due \
+    && fail "the current profile was saved before its ten seconds"
 wait_for 20 file_has "$config" "CurrentProfile=3" || fail "the switch was not saved"
 kill -TERM "$vexmo_pid"
 wait_for 20 ended || fail "SIGTERM did not end the program after the profiles"

@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "platform/KeyboardHook.h"
@@ -346,6 +348,54 @@ TEST(QtInstance, ASecondStartAsksTheFirstToShowItselfAndLearnsToExit) {
         EXPECT_EQ(activations, 1);
         first.reset();
         EXPECT_TRUE(services.claimInstance("20210610 Mouse 33XX")->isFirst());
+    }
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+}
+
+// A request may be answered later than it was taken: the asking program waits for the reply, and
+// requests that wait do not hold up the next one being taken.
+TEST(QtInstance, ARequestIsAnsweredWhenItsTurnComes) {
+    vexmo::testing::EnsureQtApp();
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    {
+        QtServices services;
+        auto first = services.claimInstance("20210610 Mouse 33XX");
+        ASSERT_TRUE(first->isFirst());
+        std::vector<std::pair<std::string, InstanceLock::Reply>> waiting;
+        first->onRequest([&](const std::string& line, InstanceLock::Reply reply) {
+            waiting.emplace_back(line, std::move(reply));
+        });
+        std::atomic<int> done = 0;
+        std::optional<std::string> replies[2];
+        std::unique_ptr<InstanceLock> later[2] = {services.claimInstance("20210610 Mouse 33XX"),
+                                                  services.claimInstance("20210610 Mouse 33XX")};
+        std::vector<std::thread> tools;
+        for (int i = 0; i < 2; ++i) {
+            tools.emplace_back([&, i] {
+                replies[i] = later[i]->request("question " + std::to_string(i));
+                ++done;
+            });
+        }
+        // Both are taken before either is answered; then they are answered last first.
+        while (waiting.size() < 2)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(done, 0);
+        std::sort(waiting.begin(), waiting.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        waiting[1].second("answer 1");
+        waiting[0].second("answer 0");
+        waiting[0].second("twice");  // a second answer is dropped
+        while (done < 2)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (auto& tool : tools)
+            tool.join();
+        EXPECT_EQ(replies[0], "answer 0\n");
+        EXPECT_EQ(replies[1], "answer 1\n");
+        EXPECT_EQ(waiting[0].first, "question 0\n");
     }
     qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }

@@ -265,9 +265,9 @@ TEST(CStdioFileEx, FailedWriteLeavesTheOldFileIntact) {
         closed = file.Close();
     }
     {
-        CStdioFileEx file;  // destroyed without Close() after its write failed
+        CStdioFileEx file;  // destroyed without Close(): its commit fails the same way
         ASSERT_TRUE(file.Open(path, CStdioFileEx::kCreateFlags));
-        EXPECT_FALSE(file.WriteString(big) && file.WriteString(big));
+        file.WriteString(big);
     }
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, previous);
@@ -389,21 +389,52 @@ TEST(CStdioFileEx, WritingTheSameBytesLeavesTheFileUntouched) {
     EXPECT_EQ(readBytes(path), markedUtf16("[Setting]\na=2\n"));
 }
 
-TEST(CStdioFileEx, RemovesOnlyTemporariesOfItsOwnFiles) {
+// A write that changes nothing succeeds without writing, so an unchanged file in a folder that
+// cannot be written is no failure; a changed one is.
+TEST(CStdioFileEx, UnchangedFilesNeedNoWritableFolder) {
     TempDir tmp;
-    for (const char* name :
-         {"config.ini.a1B2c3", "default4.psf.ZZZZZZ", "MacroLibraryFile.mlf.000000",
-          "Lan_EN.txt.q9Q9q9", "config.ini", "default0.psf", "notes.txt",
-          "config.ini.damaged-20260101-101010", "default0.psf.abc", "photo.jpg.a1B2c3",
-          "config.ini.a1B2c3d", ".ini.a1B2c3", "x.ini.a1-2c3"}) {
-        writeBytes(tmp.file(name), "x");
+    ASSERT_TRUE(writeAll(tmp.file("a.ini"), {u"same\n"}));
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = saved;
+    full.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const bool same = writeAll(tmp.file("a.ini"), {u"same\n"});
+    const bool changed = writeAll(tmp.file("a.ini"), {u"changed\n"});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_TRUE(same);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(readBytes(tmp.file("a.ini")), markedUtf16("same\n"));
+    EXPECT_EQ(folderEntries(tmp.dir()), std::vector<std::string>{"a.ini"});
+}
+
+// The writer names its temporary files with a marker of its own, so a start removes those and
+// nothing a user may have made: copies named like the program's files stay, and of the names
+// earlier versions gave their temporary files only empty ones, which hold nothing, go.
+TEST(CStdioFileEx, RemovesOnlyTheTemporariesTheWriterMakes) {
+    TempDir tmp;
+    ASSERT_EQ(std::string(CStdioFileEx::kTemporaryPrefix), ".vexmo-save-");
+    writeBytes(tmp.file(".vexmo-save-Q1w2E3"), "left by a kill");
+    for (const char* name : {"default0.psf.backup", "config.ini.before", "notes.txt.backup",
+                             "MacroLibraryFile.mlf.copy01", "default4.psf.ZZZZZZ", "config.ini",
+                             "default0.psf", "config.ini.damaged-20260101-101010",
+                             ".vexmo-save-abc", ".vexmo-save-a1b2c3d", "x.vexmo-save-a1b2c3"}) {
+        writeBytes(tmp.file(name), "the user's");
     }
-    EXPECT_EQ(CStdioFileEx::RemoveStaleTemporaries(tmp.dir()), 4);
+    for (const char* name : {"default3.psf.Ab12Cd", "Lan_EN.txt.q9Q9q9", "photo.jpg.a1B2c3"})
+        writeBytes(tmp.file(name), "");
+    std::filesystem::create_directory(tmp.file(".vexmo-save-D1r2c3"));
+
+    EXPECT_EQ(CStdioFileEx::RemoveStaleTemporaries(tmp.dir()), 3);
     EXPECT_EQ(
         folderEntries(tmp.dir()),
-        (std::vector<std::string>{
-            ".ini.a1B2c3", "config.ini", "config.ini.a1B2c3d", "config.ini.damaged-20260101-101010",
-            "default0.psf", "default0.psf.abc", "notes.txt", "photo.jpg.a1B2c3", "x.ini.a1-2c3"}));
+        (std::vector<std::string>{".vexmo-save-D1r2c3", ".vexmo-save-a1b2c3d", ".vexmo-save-abc",
+                                  "MacroLibraryFile.mlf.copy01", "config.ini", "config.ini.before",
+                                  "config.ini.damaged-20260101-101010", "default0.psf",
+                                  "default0.psf.backup", "default4.psf.ZZZZZZ", "notes.txt.backup",
+                                  "photo.jpg.a1B2c3", "x.vexmo-save-a1b2c3"}));
     EXPECT_EQ(CStdioFileEx::RemoveStaleTemporaries(tmp.file("missing")), 0);
 }
 

@@ -8,10 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+
 namespace vexmo {
 namespace {
 
 using namespace vexmo::test;
+using Reason = RejectedProfilePath::Reason;
 
 constexpr std::array<uint16_t, 8> kLevels3325 = {10, 22, 30, 46, 51, 58, 58, 50};
 constexpr std::array<uint16_t, 8> kLevels3360 = {3, 7, 15, 31, 49, 59, 59, 59};
@@ -72,6 +75,58 @@ TEST_F(ConfigModelTest, FirstStartWritesTheDefaultSettingsAndFiveProfiles) {
     EXPECT_EQ(model.profiles[3].value(kProfileName), u"Profile 4");
     EXPECT_EQ(model.sensorId, 0x3325);
     EXPECT_EQ(model.currentSlot(), 0);
+}
+
+// Without a settings file the profile files there are stay as they are and are the ones listed;
+// only the missing slots get default files. With none at all (a first start), the defaults.
+TEST_F(ConfigModelTest, MissingSettingsListTheProfilesThereAreAndNeverOverwriteThem) {
+    struct Case {
+        std::vector<int> present;
+        std::vector<int> order;  // the listing: the present slots first
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}},
+        {{3}, {3, 0, 1, 2, 4}},
+        {{1, 4}, {1, 4, 0, 2, 3}},
+        {{}, {0, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.present));
+        std::filesystem::remove_all(tmp.dir() + "config");
+        std::filesystem::create_directories(tmp.dir() + "config");
+        writeMarkedProfiles(5);
+        std::map<int, std::string> kept;
+        for (int slot = 0; slot < 5; ++slot) {
+            if (std::find(c.present.begin(), c.present.end(), slot) == c.present.end()) {
+                std::filesystem::remove(profileFile(slot));
+            } else {
+                kept[slot] = readBytes(profileFile(slot));
+            }
+        }
+
+        ConfigModel fresh = freshModel();
+        EXPECT_FALSE(fresh.LoadSettings());
+        EXPECT_TRUE(fresh.problems.setAside.empty());
+        for (const auto& [slot, bytes] : kept) {
+            EXPECT_EQ(readBytes(profileFile(slot)), bytes) << slot;
+            EXPECT_EQ(fresh.profiles[slot].value(kProfileName), u"Saved " + formatDec(slot));
+        }
+        const int listed = c.present.empty() ? 3 : static_cast<int>(c.present.size());
+        EXPECT_EQ(fresh.settings.ProfileShowCount(), listed);
+        for (int position = 0; position < 5; ++position)
+            EXPECT_EQ(fresh.settings.ProfileShowList(position), c.order[position]) << position;
+        EXPECT_EQ(fresh.currentSlot(), c.order[0]);
+        for (int slot = 0; slot < 5; ++slot) {
+            if (kept.count(slot) != 0) continue;
+            EXPECT_EQ(readBytes(profileFile(slot)), defaultProfileBytes(slot)) << slot;
+        }
+        // The rebuilt settings are written, and the next start reads them as they are.
+        ConfigModel next = freshModel();
+        EXPECT_TRUE(next.LoadSettings());
+        EXPECT_EQ(next.currentSlot(), c.order[0]);
+        EXPECT_EQ(next.settings.ProfileShowCount(), listed);
+        if (c.present.empty()) EXPECT_EQ(readBytes(config("config.ini")), defaultConfigBytes());
+    }
 }
 
 TEST_F(ConfigModelTest, MalformedSettingsRestoreDefaultsAndRewriteEveryProfile) {
@@ -308,7 +363,8 @@ TEST_F(ConfigModelTest, ProfilePathsOutsideTheConfigFolderAreReplaced) {
         ConfigModel fresh = freshModel();
         EXPECT_TRUE(fresh.LoadSettings());
         EXPECT_EQ(fresh.profilePath(2), profileFile(2));
-        EXPECT_EQ(fresh.problems.rejectedPaths, std::vector<std::string>{path});
+        EXPECT_EQ(fresh.problems.rejectedPaths,
+                  (std::vector<RejectedProfilePath>{{2, path, Reason::Outside}}));
         EXPECT_EQ(fresh.profiles[2].value(kProfileName), u"Saved 2");
         EXPECT_TRUE(fresh.SaveAllProfiles());
         EXPECT_TRUE(fresh.SaveSettings());
@@ -322,6 +378,89 @@ TEST_F(ConfigModelTest, ProfilePathsOutsideTheConfigFolderAreReplaced) {
     EXPECT_TRUE(fresh.LoadSettings());
     EXPECT_EQ(fresh.profilePath(2), config("mine/game.psf"));
     EXPECT_TRUE(fresh.problems.rejectedPaths.empty());
+}
+
+// Each slot's path must name a profile file of its own: not another slot's file (by name, through
+// a link or a hard link) nor any other file of the program. Such a path is replaced by the slot's
+// own, and the file it named is neither read into the slot nor written.
+TEST_F(ConfigModelTest, ProfilePathsThatAreNotTheSlotsOwnFileAreReplaced) {
+    std::filesystem::create_symlink(profileFile(0), config("link.psf"));
+    const std::pair<std::string, Reason> cases[] = {
+        {profileFile(0), Reason::NotItsOwn},
+        {tmp.dir() + "config/./default4.psf", Reason::NotItsOwn},
+        {config("link.psf"), Reason::NotItsOwn},
+        {config("hard.psf"), Reason::NotItsOwn},
+        {config("mine.psf"), Reason::NotItsOwn},  // slot 1 names it first
+        {config("config.ini"), Reason::NotAProfile},
+        {config("MacroLibraryFile.mlf"), Reason::NotAProfile},
+        {config("Lan.txt"), Reason::NotAProfile},
+        {config("LanSetting.ini"), Reason::NotAProfile},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        writeMarkedProfiles(5);
+        std::filesystem::remove(config("hard.psf"));
+        std::filesystem::create_hard_link(profileFile(0), config("hard.psf"));
+        writeBytes(config("MacroLibraryFile.mlf"), "the macros");
+        writeBytes(config("Lan.txt"), "the texts");
+        writeBytes(config("LanSetting.ini"), "the choice");
+        writeConfig(replaceAll(
+            configText("ProfileSlot2URL=" + profileFile(2), "ProfileSlot2URL=" + path),
+            "ProfileSlot1URL=" + profileFile(1), "ProfileSlot1URL=" + config("mine.psf")));
+        const std::string configBefore = readBytes(config("config.ini"));
+        ProfileRecord slot1;
+        ResetProfile(slot1, 1, model.language, 0x3325);
+        slot1.setValue(kProfileName, u"Mine");
+        ASSERT_TRUE(SaveProfileFile(slot1, config("mine.psf")));
+
+        ConfigModel fresh = freshModel();
+        EXPECT_TRUE(fresh.LoadSettings());
+        EXPECT_EQ(fresh.problems.rejectedPaths,
+                  (std::vector<RejectedProfilePath>{{2, path, reason}}));
+        EXPECT_EQ(fresh.profilePath(2), profileFile(2));
+        EXPECT_EQ(fresh.profilePath(1), config("mine.psf"));
+        EXPECT_EQ(fresh.profiles[2].value(kProfileName), u"Saved 2");
+        EXPECT_EQ(fresh.profiles[1].value(kProfileName), u"Mine");
+
+        // Changes to the other slots are not undone by slot 2, and nothing else is written.
+        fresh.profiles[0].setPowerDownTime(9);
+        fresh.profiles[4].setPowerDownTime(8);
+        fresh.profiles[2].setPowerDownTime(3);
+        ASSERT_TRUE(fresh.SaveAllProfiles());
+        ProfileRecord onDisk;
+        ASSERT_TRUE(ReadProfileFile(onDisk, profileFile(0)));
+        EXPECT_EQ(onDisk.number(kPowerDownTime), 9);
+        ASSERT_TRUE(ReadProfileFile(onDisk, profileFile(4)));
+        EXPECT_EQ(onDisk.number(kPowerDownTime), 8);
+        ASSERT_TRUE(ReadProfileFile(onDisk, config("mine.psf")));
+        EXPECT_EQ(onDisk.value(kProfileName), u"Mine");
+        EXPECT_EQ(readBytes(config("MacroLibraryFile.mlf")), "the macros");
+        EXPECT_EQ(readBytes(config("Lan.txt")), "the texts");
+        EXPECT_EQ(readBytes(config("LanSetting.ini")), "the choice");
+        EXPECT_EQ(readBytes(config("config.ini")), configBefore);
+        EXPECT_TRUE(std::filesystem::is_symlink(config("link.psf")));
+    }
+}
+
+// A slot whose own file is, by a link made by hand, another slot's file has no file to take: it
+// runs on the defaults and is never written, so the other slot keeps its data.
+TEST_F(ConfigModelTest, SlotWhoseOwnFileIsAnotherSlotsIsNeverWritten) {
+    writeConfig(configText());
+    writeMarkedProfiles(5);
+    std::filesystem::remove(profileFile(3));
+    std::filesystem::create_symlink(profileFile(1), profileFile(3));
+    ConfigModel fresh = freshModel();
+    EXPECT_TRUE(fresh.LoadSettings());
+    EXPECT_EQ(fresh.problems.rejectedPaths,
+              (std::vector<RejectedProfilePath>{{3, profileFile(3), Reason::NotItsOwn}}));
+    EXPECT_EQ(fresh.profiles[3].value(kProfileName), u"Profile 4");
+    fresh.profiles[3].setPowerDownTime(3);
+    fresh.profiles[1].setPowerDownTime(9);
+    ASSERT_TRUE(fresh.SaveFiles().ok());
+    ProfileRecord onDisk;
+    ASSERT_TRUE(ReadProfileFile(onDisk, profileFile(1)));
+    EXPECT_EQ(onDisk.number(kPowerDownTime), 9);
+    EXPECT_TRUE(std::filesystem::is_symlink(profileFile(3)));
 }
 
 // A data folder whose path is not UTF-8 keeps its bytes in the settings and the profile paths.

@@ -44,7 +44,7 @@ TEST(ProfileActions, SwitchingTakesOnlyAListedSlot) {
     EXPECT_EQ(model.currentSlot(), 2);
 }
 
-TEST(ProfileActions, ImportingSomethingElseLeavesTheSlotAndTheFilesAlone) {
+TEST(ProfileActions, ImportingSomethingElseLeavesTheSlotAlone) {
     test::TempDir dir;
     ConfigModel model;
     model.dataDirectory = dir.dir();
@@ -63,6 +63,8 @@ TEST(ProfileActions, ImportingSomethingElseLeavesTheSlotAndTheFilesAlone) {
     ASSERT_TRUE(SaveProfileFile(model.profiles[1], dir.file("good.psf")));
     EXPECT_TRUE(ImportProfileFile(model, 3, dir.file("good.psf")));
     EXPECT_EQ(model.profiles[3], model.profiles[1]);
+    // The caller saves.
+    EXPECT_TRUE(model.SaveFiles().ok());
     ProfileRecord written;
     ASSERT_TRUE(ReadProfileFile(written, model.profilePath(3)));
     EXPECT_EQ(written, model.profiles[1]);

@@ -131,7 +131,7 @@ public:
         return !first_ && Exchange(kActivateRequest) == kActivateAnswer;
     }
 
-    void onRequest(std::function<std::string(const std::string&)> handler) override {
+    void onRequest(std::function<void(const std::string&, Reply)> handler) override {
         requestHandler_ = std::move(handler);
     }
 
@@ -148,6 +148,7 @@ private:
     struct Client {
         int fd = -1;
         QByteArray received;
+        bool answered = false;
         std::unique_ptr<QSocketNotifier> notifier;
         ~Client() {
             notifier.reset();
@@ -158,12 +159,13 @@ private:
     void Accept() {
         int fd;
         while ((fd = ::accept4(server_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0) {
-            auto client = std::make_unique<Client>();
+            auto client = std::make_shared<Client>();
             client->fd = fd;
             client->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-            Client* raw = client.get();
-            QObject::connect(raw->notifier.get(), &QSocketNotifier::activated,
-                             [this, raw] { Read(raw); });
+            QObject::connect(client->notifier.get(), &QSocketNotifier::activated,
+                             [this, weak = std::weak_ptr<Client>(client)] {
+                                 if (const auto c = weak.lock()) Read(c);
+                             });
             clients_.push_back(std::move(client));
         }
     }
@@ -187,26 +189,39 @@ private:
         return reply;
     }
 
-    void Read(Client* client) {
+    void Read(const std::shared_ptr<Client>& client) {
         char buffer[4096];
         const ssize_t n = ::read(client->fd, buffer, sizeof buffer);
         if (n > 0) client->received.append(buffer, n);
         if (n > 0 && !client->received.contains('\n') && client->received.size() < kMaxRequest)
             return;
         if (n < 0 && errno == EAGAIN) return;
+        // Nothing more is read from it: answered, closed early or sent too much.
+        client->notifier->setEnabled(false);
         if (client->received.contains('\n')) {
             const QByteArray line = client->received.left(client->received.indexOf('\n') + 1);
             if (line == kActivateRequest) {
                 if (handler_) handler_();
                 SendAll(client->fd, kActivateAnswer);
             } else if (requestHandler_) {
-                std::string reply = requestHandler_(line.toStdString());
-                if (!reply.ends_with('\n')) reply += '\n';
-                SendAll(client->fd, QByteArray::fromStdString(reply));
+                // The answer may come later; the client stays until then (or until the lock goes).
+                requestHandler_(line.toStdString(),
+                                [this, weak = std::weak_ptr<Client>(client)](std::string reply) {
+                                    const auto c = weak.lock();
+                                    if (!c || c->answered) return;
+                                    c->answered = true;
+                                    if (!reply.ends_with('\n')) reply += '\n';
+                                    SendAll(c->fd, QByteArray::fromStdString(reply));
+                                    Drop(c.get());
+                                });
+                return;
             }
         }
-        // Done with it (answered, closed early or sent too much).
-        client->notifier->setEnabled(false);
+        Drop(client.get());
+    }
+
+    // Forgets the client once the current callback has returned.
+    void Drop(Client* client) {
         QMetaObject::invokeMethod(
             &context_,
             [this, client] {
@@ -220,10 +235,10 @@ private:
     QString serverPath_;
     int server_ = -1;
     std::unique_ptr<QSocketNotifier> listener_;
-    std::vector<std::unique_ptr<Client>> clients_;
+    std::vector<std::shared_ptr<Client>> clients_;
     bool first_ = false;
     std::function<void()> handler_;
-    std::function<std::string(const std::string&)> requestHandler_;
+    std::function<void(const std::string&, Reply)> requestHandler_;
 };
 
 QString FilterString(const FileDialogRequest& request) {

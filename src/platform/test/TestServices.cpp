@@ -418,23 +418,54 @@ public:
         if (it->second->handler_) it->second->handler_();
         return true;
     }
-    void onRequest(std::function<std::string(const std::string&)> handler) override {
+    void onRequest(std::function<void(const std::string&, Reply)> handler) override {
         requestHandler_ = std::move(handler);
     }
+    // Waits as the command-line tool does: the window's virtual time runs until the answer
+    // comes, for at most kAnswerWaitMs.
     std::optional<std::string> request(const std::string& line) override {
-        auto it = services_.instances_.find(name_);
-        if (first_ || it == services_.instances_.end() || !it->second->requestHandler_)
+        if (first_) return std::nullopt;
+        auto answer = std::make_shared<std::optional<std::string>>();
+        if (!services_.deliverRequest(name_, line, [answer](std::optional<std::string> reply) {
+                *answer = std::move(reply);
+            }))
             return std::nullopt;
-        return it->second->requestHandler_(line);
+        for (int64_t waited = 0; !answer->has_value() && waited < kAnswerWaitMs; waited += 10)
+            services_.advance(10);
+        return *answer;
+    }
+    // Hands the line to the handler; false without one.
+    bool take(const std::string& line, std::function<void(std::optional<std::string>)> onReply) {
+        if (!requestHandler_) return false;
+        auto answered = std::make_shared<bool>(false);
+        requestHandler_(line, [answered, onReply = std::move(onReply)](const std::string& reply) {
+            if (*answered) return;
+            *answered = true;
+            onReply(reply);
+        });
+        return true;
     }
 
 private:
     TestServices& services_;
     std::string name_;
     bool first_;
+    static constexpr int64_t kAnswerWaitMs = 30000;
     std::function<void()> handler_;
-    std::function<std::string(const std::string&)> requestHandler_;
+    std::function<void(const std::string&, Reply)> requestHandler_;
 };
+
+bool TestServices::deliverRequest(const std::string& lockName, const std::string& line,
+                                  std::function<void(std::optional<std::string>)> onReply) {
+    auto it = instances_.find(lockName);
+    return it != instances_.end() && it->second->take(line, std::move(onReply));
+}
+
+void TestServices::sendRequestAfter(int64_t delayMs, const std::string& lockName, std::string line,
+                                    std::function<void(std::optional<std::string>)> onReply) {
+    arrivals_.push_back({now_ + std::max<int64_t>(delayMs, 0), nextOrder_++, lockName,
+                         std::move(line), std::move(onReply)});
+}
 
 // ---------------------------------------------------------------------------------------------
 // TestServices
@@ -507,6 +538,20 @@ bool TestServices::fireNext(int64_t limit) {
         std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
             return a.due != b.due ? a.due < b.due : a.order < b.order;
         });
+    auto arrival = std::min_element(arrivals_.begin(), arrivals_.end(),
+                                    [](const Arrival& a, const Arrival& b) {
+                                        return a.due != b.due ? a.due < b.due : a.order < b.order;
+                                    });
+    if (arrival != arrivals_.end() && arrival->due <= limit &&
+        (next == timers_.end() || arrival->due < next->due ||
+         (arrival->due == next->due && arrival->order < next->order))) {
+        Arrival taken = std::move(*arrival);
+        arrivals_.erase(arrival);
+        now_ = std::max(now_, taken.due);
+        if (!deliverRequest(taken.lock, taken.line, taken.onReply)) taken.onReply(std::nullopt);
+        processPosted();
+        return true;
+    }
     if (next == timers_.end() || next->due > limit) return false;
     now_ = std::max(now_, next->due);
     TestWindow* host = next->host;

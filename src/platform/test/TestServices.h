@@ -253,6 +253,15 @@ public:
     // Virtual time a modal run may take before the test is failed by an exception.
     void setModalTimeLimit(int64_t ms) { modalTimeLimit_ = ms; }
 
+    // Requests of other programs to the instance holding lockName, arriving delayMs of virtual
+    // time from now (run by advance and by modal loops, like a timer); onReply gets the answer,
+    // or nullopt when no instance takes requests.
+    void sendRequestAfter(int64_t delayMs, const std::string& lockName, std::string line,
+                          std::function<void(std::optional<std::string>)> onReply);
+    // The same at once; false when no instance takes requests.
+    bool deliverRequest(const std::string& lockName, const std::string& line,
+                        std::function<void(std::optional<std::string>)> onReply);
+
     // Scripted modal windows: the first registered action whose name matches the window's
     // name ("" matches any) runs once, when that window's modal run starts.
     void onModal(const std::string& windowName, ModalAction action);
@@ -315,6 +324,13 @@ private:
         bool close;
         Message message;
     };
+    struct Arrival {
+        int64_t due;
+        uint64_t order;
+        std::string lock;
+        std::string line;
+        std::function<void(std::optional<std::string>)> onReply;
+    };
     static constexpr int kHoverTimer = -1;
 
     void schedule(TestWindow* host, int id, int periodMs);
@@ -330,6 +346,7 @@ private:
     int64_t now_ = 0;
     int64_t modalTimeLimit_ = 3600 * 1000;
     std::vector<Timer> timers_;
+    std::vector<Arrival> arrivals_;
     uint64_t nextOrder_ = 0;
     mutable std::mutex postedMutex_;
     std::deque<Posted> posted_;

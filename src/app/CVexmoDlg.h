@@ -12,6 +12,7 @@
 #include "device/DeviceHost.h"
 #include "device/DeviceSession.h"
 #include "macros/MacroLibrary.h"
+#include "macros/MacroLibraryStore.h"
 #include "macros/MacroWindowLink.h"
 #include "settings/ConfigModel.h"
 #include "settings/MainWindowLink.h"
@@ -107,6 +108,7 @@ public:
     ui::CDlgBase& dialog() override { return *this; }
     // MacroWindowLink
     void RequestMacroCopy() override { session_->RequestMacroCopy(); }
+    MacroLibraryStore& libraryFile() override { return libraryFile_; }
     // AssignmentHost
     ui::CDlgBase& menuOwner() override { return *this; }
     ui::CComboButton* buttonSlot(int controlId) override;
@@ -159,6 +161,8 @@ private:
     AppOptions options_;
     ConfigModel model_;
     MacroLibrary library_;
+    MacroLibraryStore libraryFile_;
+    MacroLibraryStore::Loaded libraryLoaded_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<DeviceSession> session_;
     MainDisplay display_;

@@ -262,7 +262,8 @@ TEST_F(CtlStandaloneTest, AMacroByNameIsAssignedAndSent) {
     macro.actions[0] = {0x41, 0, 0, 0};
     macro.actions[1] = {0x41, 0x80, 0, 0};
     macro.commandActionNum = 2;
-    ASSERT_TRUE(WriteMacroLibraryFile(file("MacroLibraryFile.mlf"), library, selection));
+    ASSERT_EQ(WriteMacroLibraryFile(file("MacroLibraryFile.mlf"), library, selection),
+              MacroLibraryWrite::Written);
     const CtlResult listed = run({"macro", "list"});
     EXPECT_EQ(listed.out, "Burst\n");
     const CtlResult result = run({"button", "5", "macro", "Burst"});

@@ -167,7 +167,8 @@ TEST_F(MacroFileCommands, AnAllMacrosFileIntoALevelOneFolderTakesOnlyItsMacros) 
             MacroLocation root;
             file.AddMacro(name, root);
         }
-        ASSERT_TRUE(WriteMacroLibraryFile(Path("all.mbf"), file, MacroLocation::none()));
+        ASSERT_EQ(WriteMacroLibraryFile(Path("all.mbf"), file, MacroLocation::none()),
+                  MacroLibraryWrite::Written);
     }
     const MacroLocation f = Add(u"F", true);
     MacroLocation g = f;
@@ -194,7 +195,8 @@ TEST_F(MacroFileCommands, AProposedNameNeverPointsIntoAnotherFolder) {
 
 TEST_F(MacroFileCommands, RefusedFilesAndFailedExportsAreReportedAndChangeNothing) {
     AddWithKeys(u"Burst", {kVkA});
-    ASSERT_TRUE(WriteMacroLibraryFile(Path("none.mkf"), library(), MacroLocation::none()));
+    ASSERT_EQ(WriteMacroLibraryFile(Path("none.mkf"), library(), MacroLocation::none()),
+              MacroLibraryWrite::Written);
     std::ofstream(Path("text.mkf")) << "just some text\n";
     std::ofstream(Path("text.mbf")) << "just some text\n";
     Open();

@@ -9,6 +9,7 @@
 #include "macros/CMacroManagerDlg.h"
 #include "macros/CurrentMacroLocation.h"
 #include "macros/MacroLibraryFile.h"
+#include "macros/MacroLibraryStore.h"
 #include "settings/ConfigModel.h"
 #include "settings/TestFiles.h"
 #include "ui/CWndPopup.h"
@@ -28,8 +29,14 @@ public:
     }
     int Attention(platform::Window&, const Text&, const Text&) override { return answer; }
     void RequestMacroCopy() override { ++copyRequests; }
+    MacroLibraryStore& libraryFile() override {
+        if (store_.path() != MacroLibraryPath(model_.dataDirectory))
+            store_ = MacroLibraryStore(MacroLibraryPath(model_.dataDirectory));
+        return store_;
+    }
 
     ConfigModel model_;
+    MacroLibraryStore store_;
     MacroLibrary library_;
     ui::CDlgBase owner_;
     std::vector<int> attentions;

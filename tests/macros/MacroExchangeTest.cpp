@@ -44,7 +44,7 @@ protected:
     MacroLocation RoundTrip(const MacroLibrary& from, const MacroLocation& selected,
                             MacroLibrary& into) {
         const std::string path = (dir_ / "exchange.mbf").string();
-        EXPECT_TRUE(WriteMacroLibraryFile(path, from, selected));
+        EXPECT_EQ(WriteMacroLibraryFile(path, from, selected), MacroLibraryWrite::Written);
         const MacroLibraryReadResult read = ReadMacroLibraryFile(path, into);
         EXPECT_TRUE(read.success);
         return read.selected;
@@ -69,12 +69,12 @@ TEST_F(MacroExchange, OneMacroClashesUntilRenamedThenArrivesAsACopyWithANewIndex
     MacroLibrary file;
     const MacroLocation named = RoundTrip(library, macro, file);
     MacroLocation selection = macro;
-    EXPECT_EQ(ImportOneMacro(library, selection, file, named), ImportResult::NameClash);
+    EXPECT_EQ(ImportOneMacro(library, selection, file, named).result, ImportResult::NameClash);
     EXPECT_EQ(selection, macro);
     EXPECT_EQ(Names(library), std::vector<Text>{u"0:Combo"});
 
     library.ItemAt(macro)->name = u"Renamed";
-    EXPECT_EQ(ImportOneMacro(library, selection, file, named), ImportResult::Imported);
+    EXPECT_EQ(ImportOneMacro(library, selection, file, named).result, ImportResult::Imported);
     EXPECT_EQ(selection, MacroLocation::root(1));
     const MacroRecord& copy = *library.ItemAt(selection)->macro;
     const MacroRecord& original = *library.ItemAt(macro)->macro;
@@ -96,7 +96,7 @@ TEST_F(MacroExchange, OneMacroFromAFileThatNamesNoItemChangesNothing) {
     const MacroLocation named = RoundTrip(library, MacroLocation::none(), file);
     EXPECT_EQ(named.stage, -1);
     MacroLocation selection = folder;
-    EXPECT_EQ(ImportOneMacro(library, selection, file, named), ImportResult::NoMacroNamed);
+    EXPECT_EQ(ImportOneMacro(library, selection, file, named).result, ImportResult::NoMacroNamed);
     EXPECT_EQ(selection, folder);
     EXPECT_EQ(Names(library), std::vector<Text>{u"0:Games"});
 }
@@ -110,7 +110,7 @@ TEST_F(MacroExchange, OneMacroIntoASelectedFolderOpensIt) {
     MacroLibrary library;
     const MacroLocation folder = AddFolder(library, MacroLocation::none(), "Games");
     MacroLocation selection = folder;
-    EXPECT_EQ(ImportOneMacro(library, selection, file, named), ImportResult::Imported);
+    EXPECT_EQ(ImportOneMacro(library, selection, file, named).result, ImportResult::Imported);
     EXPECT_EQ(selection, MacroLocation::level1(0, 0));
     EXPECT_EQ(library.ItemAt(folder)->folderIsOpen, 1);
 }
@@ -145,14 +145,14 @@ TEST_F(MacroExchange, AllIsRecreatedInAnEmptyLibraryFromANothingSelectedExport) 
 
     MacroLibrary library;
     MacroLocation selection = MacroLocation::none();
-    EXPECT_EQ(ImportAllMacros(library, selection, file, named), ImportResult::Imported);
+    EXPECT_EQ(ImportAllMacros(library, selection, file, named).result, ImportResult::Imported);
     EXPECT_EQ(Names(library), Names(source));
     EXPECT_EQ(library.ItemAt(MacroLocation::level2(1, 1, 0))->macro->actions[0].delayMs(), 70u);
     EXPECT_EQ(selection, MacroLocation::root(2));  // the last item created: B
 
     // The same file again: every name clashes, so nothing is added.
     selection = MacroLocation::none();
-    EXPECT_EQ(ImportAllMacros(library, selection, file, named), ImportResult::NameClash);
+    EXPECT_EQ(ImportAllMacros(library, selection, file, named).result, ImportResult::NameClash);
     EXPECT_EQ(Names(library), Names(source));
 }
 
@@ -166,7 +166,7 @@ TEST_F(MacroExchange, AllIntoALevelOneFolderTakesOnlyTheFilesMacros) {
     const MacroLocation root = AddFolder(library, MacroLocation::none(), "Mine");
     const MacroLocation level1 = AddFolder(library, root, "Inner");
     MacroLocation selection = level1;
-    EXPECT_EQ(ImportAllMacros(library, selection, file, named), ImportResult::Imported);
+    EXPECT_EQ(ImportAllMacros(library, selection, file, named).result, ImportResult::Imported);
     EXPECT_EQ(Names(library), (std::vector<Text>{u"0:Mine", u"1:Inner", u"2:A", u"2:B"}));
     EXPECT_EQ(selection, MacroLocation::level2(0, 0, 1));
 }
@@ -180,7 +180,7 @@ TEST_F(MacroExchange, AllFromANamedRootMacroTakesTheRunFromItsSlot) {
 
     MacroLibrary library;
     MacroLocation selection = MacroLocation::none();
-    EXPECT_EQ(ImportAllMacros(library, selection, file, named), ImportResult::Imported);
+    EXPECT_EQ(ImportAllMacros(library, selection, file, named).result, ImportResult::Imported);
     EXPECT_EQ(Names(library), (std::vector<Text>{u"0:M3", u"0:M4", u"0:M5"}));
 }
 
@@ -192,7 +192,7 @@ TEST_F(MacroExchange, AllFromANamedFolderWithNoFolderSelectedTakesThatFolderOnly
 
     MacroLibrary library;
     MacroLocation selection = MacroLocation::none();
-    EXPECT_EQ(ImportAllMacros(library, selection, file, named), ImportResult::Imported);
+    EXPECT_EQ(ImportAllMacros(library, selection, file, named).result, ImportResult::Imported);
     EXPECT_EQ(Names(library), (std::vector<Text>{u"0:F", u"1:FA", u"1:FS", u"2:FSA"}));
 
     // Into a root folder: the file folder becomes a level-1 folder with its macros only.
@@ -200,7 +200,7 @@ TEST_F(MacroExchange, AllFromANamedFolderWithNoFolderSelectedTakesThatFolderOnly
     const MacroLocation mine = AddFolder(other, MacroLocation::none(), "Mine");
     selection = mine;
     const MacroLocation all = RoundTrip(source, MacroLocation::none(), file);
-    EXPECT_EQ(ImportAllMacros(other, selection, file, all), ImportResult::Imported);
+    EXPECT_EQ(ImportAllMacros(other, selection, file, all).result, ImportResult::Imported);
     EXPECT_EQ(Names(other), (std::vector<Text>{u"0:Mine", u"1:A", u"1:F", u"1:B", u"2:FA"}));
 }
 

@@ -27,7 +27,10 @@ public:
         attentions.push_back(message);
         return answer;
     }
-    int Attention(platform::Window&, const Text&, const Text&) override { return answer; }
+    int Attention(platform::Window&, const Text&, const Text& message) override {
+        messages.push_back(message);
+        return answer;
+    }
     void RequestMacroCopy() override { ++copyRequests; }
     MacroLibraryStore& libraryFile() override {
         if (store_.path() != MacroLibraryPath(model_.dataDirectory))
@@ -40,6 +43,7 @@ public:
     MacroLibrary library_;
     ui::CDlgBase owner_;
     std::vector<int> attentions;
+    std::vector<Text> messages;  // those shown with a text of the caller's own
     int answer = kOk;
     std::vector<unsigned> uploads;
     int refreshes = 0;

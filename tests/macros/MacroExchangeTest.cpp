@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/UserText.h"
 #include "macros/MacroLibraryFile.h"
 
 namespace vexmo {
@@ -202,6 +203,94 @@ TEST_F(MacroExchange, AllFromANamedFolderWithNoFolderSelectedTakesThatFolderOnly
     const MacroLocation all = RoundTrip(source, MacroLocation::none(), file);
     EXPECT_EQ(ImportAllMacros(other, selection, file, all).result, ImportResult::Imported);
     EXPECT_EQ(Names(other), (std::vector<Text>{u"0:Mine", u"1:A", u"1:F", u"1:B", u"2:FA"}));
+}
+
+TEST_F(MacroExchange, NamesFromTheFileAreCleaned) {
+    MacroLibrary file;
+    auto record = std::make_unique<MacroRecord>();
+    record->name = u"  Burst\rfire\t";
+    file.SetMacroItem(MacroLocation::root(0), u"  Burst\rfire\t", std::move(record));
+    file.SetFolderItem(MacroLocation::root(1), u"\u2028Games\u0085", 0);
+    file.SetMacroItem(MacroLocation::level1(1, 0), Text(400, u'x'),
+                      std::make_unique<MacroRecord>());
+    file.SetMacroItem(MacroLocation::root(2), u"\x01\x02", std::make_unique<MacroRecord>());
+
+    MacroLibrary library;
+    MacroLocation selection = MacroLocation::none();
+    const ImportOutcome all = ImportAllMacros(library, selection, file, MacroLocation::none());
+    EXPECT_EQ(all.result, ImportResult::Imported);
+    EXPECT_EQ(Names(library),
+              (std::vector<Text>{u"0:Burst fire", u"0:Games", u"1:" + Text(kMaxNameLength, u'x')}));
+    EXPECT_EQ(library.ItemAt(MacroLocation::root(0))->macro->name, u"Burst fire");
+    EXPECT_EQ(all.added, 3);
+    EXPECT_EQ(all.leftOut, 1);  // a name of nothing but control characters
+
+    // One macro: the clash is found on the cleaned name.
+    selection = MacroLocation::none();
+    EXPECT_EQ(ImportOneMacro(library, selection, file, MacroLocation::root(0)).result,
+              ImportResult::NameClash);
+    EXPECT_EQ(ImportOneMacro(library, selection, file, MacroLocation::root(2)).result,
+              ImportResult::NoMacroNamed);
+}
+
+TEST_F(MacroExchange, AFullRowTakesNothingMoreAndSaysSo) {
+    MacroLibrary library;
+    for (int i = 0; i < MacroLibrary::kSlots - 2; ++i)
+        AddMacro(library, MacroLocation::none(), ("M" + std::to_string(i)).c_str());
+    MacroLibrary source;
+    for (const char* name : {"P1", "P2", "P3", "P4", "P5"})
+        AddMacro(source, MacroLocation::none(), name);
+    MacroLibrary file;
+    const MacroLocation all = RoundTrip(source, MacroLocation::none(), file);
+
+    MacroLocation selection = MacroLocation::none();
+    const ImportOutcome outcome = ImportAllMacros(library, selection, file, all);
+    EXPECT_EQ(outcome.result, ImportResult::Imported);
+    EXPECT_EQ(outcome.added, 2);
+    EXPECT_EQ(outcome.leftOut, 3);
+    EXPECT_EQ(library.UsedSlotCount(), MacroLibrary::kSlots);
+
+    selection = MacroLocation::none();
+    source.ItemAt(MacroLocation::root(0))->name = u"P6";
+    const MacroLocation one = RoundTrip(source, MacroLocation::root(0), file);
+    EXPECT_EQ(ImportOneMacro(library, selection, file, one).result, ImportResult::NoRoom);
+    EXPECT_EQ(library.UsedSlotCount(), MacroLibrary::kSlots);
+}
+
+// Importing into a library close to its file's size limit adds what fits, counts the rest, and
+// leaves a library whose file the reader takes whole.
+TEST_F(MacroExchange, AnImportNeverGrowsTheLibraryBeyondItsFile) {
+    MacroLibrary library;
+    MacroLocation probe;
+    library.AddMacro(u"Fill", probe);
+    const size_t block = MacroItemFileBytesAtMost(*library.ItemAt(probe));
+    const size_t fill = kMacroLibraryMaxBytes / block - 100;  // room for about 100 more
+    for (size_t n = 1; n < fill; ++n) {
+        const MacroLocation at =
+            MacroLocation::level2(static_cast<int>(n / 3600) + 1, static_cast<int>(n / 60 % 60),
+                                  static_cast<int>(n % 60));
+        library.SetMacroItem(at, u"Fill", std::make_unique<MacroRecord>());
+    }
+    MacroLibrary source;
+    for (int f = 0; f < 5; ++f) {
+        const MacroLocation folder =
+            AddFolder(source, MacroLocation::none(), ("F" + std::to_string(f)).c_str());
+        for (int m = 0; m < 50; ++m)
+            AddMacro(source, folder, ("M" + std::to_string(m)).c_str());
+    }
+    MacroLibrary file;
+    const MacroLocation all = RoundTrip(source, MacroLocation::none(), file);
+
+    MacroLocation selection = MacroLocation::none();
+    const ImportOutcome outcome = ImportAllMacros(library, selection, file, all);
+    EXPECT_EQ(outcome.result, ImportResult::Imported);
+    EXPECT_GT(outcome.added, 50);
+    EXPECT_GT(outcome.leftOut, 50);
+    EXPECT_EQ(outcome.added + outcome.leftOut, 255);
+    const std::string path = (dir_ / "library.mlf").string();
+    EXPECT_EQ(WriteMacroLibraryFile(path, library, MacroLocation::none()),
+              MacroLibraryWrite::Written);
+    EXPECT_LE(MacroLibraryFileBytes(library, MacroLocation::root(0)), kMacroLibraryMaxBytes);
 }
 
 }  // namespace

@@ -517,7 +517,9 @@ TEST_F(MacroLibraryFileTest, NoNameSplitsItsLine) {
         EXPECT_EQ(result.items, library.UsedSlotCount());
         EXPECT_EQ(result.selected, selected);
         back.ForEachUsedSlot([&](const MacroLocation& at, const MacroItem& item) {
-            if (at.stage != 0 || at.stage0Index != 0) EXPECT_EQ(item.name, u"a b");
+            if (at.stage != 0 || at.stage0Index != 0) {
+                EXPECT_EQ(item.name, u"a b");
+            }
         });
     }
 }

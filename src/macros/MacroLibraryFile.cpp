@@ -36,11 +36,12 @@ void appendActions(Text& out, const MacroRecord& record) {
     }
 }
 
-// One slot's block; every line carries one tab per level.
-Text itemBlock(const MacroLocation& location, const MacroItem& item) {
+// Room for one macro's block without its name.
+constexpr size_t kBlockUnits = kAllActionChars + 400;
+
+// Appends one slot's block; every line carries one tab per level.
+void appendItemBlock(Text& block, const MacroLocation& location, const MacroItem& item) {
     const Text tabs(static_cast<size_t>(location.stage), u'\t');
-    Text block;
-    block.reserve(kAllActionChars + 512);
     const auto line = [&](TextView text) {
         block += tabs;
         block += text;
@@ -62,7 +63,6 @@ Text itemBlock(const MacroLocation& location, const MacroItem& item) {
         appendActions(block, *record);
         block += u'\n';
     }
-    return block;
 }
 
 // The text after the first "=", which must be followed by at least one character. Leading tabs
@@ -343,8 +343,10 @@ void readLibrary(LineSource& source, MacroLibrary& library, MacroLibraryReadResu
 Text libraryText(const MacroLibrary& library, const MacroLocation& selected) {
     Text text = Text(kHeader) + u"\nMacroKeyIndex=" + dec(library.nextKeyIndex()) +
                 u"\nSelect Locaton:" + locationFields(selected);
+    // Folders take far less; names are counted on top.
+    text.reserve(text.size() + static_cast<size_t>(library.UsedSlotCount()) * kBlockUnits);
     library.ForEachUsedSlot([&](const MacroLocation& location, const MacroItem& item) {
-        text += itemBlock(location, item);
+        appendItemBlock(text, location, item);
     });
     return text;
 }
@@ -399,7 +401,9 @@ size_t MacroItemFileBytesAtMost(const MacroItem& item) {
     }
     const MacroLocation deepest = MacroLocation::level2(
         MacroLocation::kSlots - 1, MacroLocation::kSlots - 1, MacroLocation::kSlots - 1);
-    return 2 * itemBlock(deepest, widest).size();
+    Text block;
+    appendItemBlock(block, deepest, widest);
+    return 2 * block.size();
 }
 
 }  // namespace vexmo

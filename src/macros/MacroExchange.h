@@ -13,8 +13,8 @@ namespace vexmo {
 enum class ImportResult {
     Imported,      // something was added (leftOut counts what was not)
     NameClash,     // a name exists at the insertion level: nothing was added
-    NothingAdded,  // nothing to take
-    NoRoom,        // nothing added: the row is full, or the library file would grow too large
+    NothingAdded,  // nothing to take, or nothing of it could be added (leftOut says how much)
+    NoRoom,        // one macro: its row is full, or the library file would grow too large
     NoMacroNamed,  // one macro: the file's selected location names no item with a name
 };
 

@@ -99,8 +99,9 @@ std::optional<MacroLocation> toSlot(const std::array<long, 4>& v) {
                          stage >= 2 ? static_cast<int32_t>(v[3]) : 0};
 }
 
-// Whether the line opens a block: the name line's key after the level's tabs. Only used to find
-// the next block after a line that could not be placed; in order, lines are read by position.
+// Whether the line opens a block: the name line's key after the level's tabs. Used to find the
+// next block after a line that could not be placed, and so that no block takes the next block's
+// name line for one of its own; otherwise lines are read by position, whatever their keys say.
 bool isBlockStart(TextView line) {
     const size_t key = line.find_first_not_of(u'\t');
     return key != TextView::npos && line.substr(key).starts_with(kNameKey);

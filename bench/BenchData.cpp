@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     }
     model.SaveCurrentProfileIndex();
     model.SaveAllProfiles();
-    WriteMacroLibraryFile(model.dataDirectory + "config/MacroLibraryFile.mlf", library,
-                          MacroLocation::none());
+    (void)WriteMacroLibraryFile(model.dataDirectory + "config/MacroLibraryFile.mlf", library,
+                                MacroLocation::none());
     return 0;
 }

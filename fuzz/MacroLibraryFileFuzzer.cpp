@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the macro library reader. Whatever it accepts must survive a write
-// and a second read unchanged.
+// and a second read unchanged: the written file reads whole, and writes again byte for byte.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -26,7 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     vexmo::MacroLibrary library;
     const auto read = vexmo::ReadMacroLibraryFile(input, library);
-    if (!vexmo::WriteMacroLibraryFile(first, library, read.selected)) std::abort();
+    const auto written = vexmo::WriteMacroLibraryFile(first, library, read.selected);
+    // Only a library too large for its file may be refused (short keys in the input can render
+    // to longer lines); anything else must be written.
+    if (written == vexmo::MacroLibraryWrite::TooLarge) return 0;
+    if (written != vexmo::MacroLibraryWrite::Written) std::abort();
 
     vexmo::MacroLibrary again;
     const auto reread = vexmo::ReadMacroLibraryFile(first, again);
@@ -35,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         again.VisibleRowCount() != library.VisibleRowCount()) {
         std::abort();
     }
-    if (!vexmo::WriteMacroLibraryFile(second, again, reread.selected)) std::abort();
+    if (vexmo::WriteMacroLibraryFile(second, again, reread.selected) !=
+        vexmo::MacroLibraryWrite::Written) {
+        std::abort();
+    }
     if (readBytes(first) != readBytes(second)) std::abort();
     return 0;
 }

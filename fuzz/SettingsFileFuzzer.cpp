@@ -1,10 +1,12 @@
 // Feeds arbitrary bytes to the settings file reader. A file it reads with all sixteen entries must
-// survive a write and a second read unchanged.
+// survive a write and a second read unchanged, but for characters that have no place inside a
+// line, which the writer turns into spaces.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "FuzzFiles.h"
+#include "base/UserText.h"
 #include "settings/SettingsStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -27,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         vexmo::SettingsStore again;
         if (!again.ReadFile(output)) std::abort();
         for (int i = 0; i < vexmo::SettingsStore::kEntries; ++i) {
-            if (!(again.entry(i) == store.entry(i))) std::abort();
+            const vexmo::NamedValue& read = store.entry(i);
+            const vexmo::NamedValue written{vexmo::LineSafe(read.key), vexmo::LineSafe(read.value)};
+            if (!(again.entry(i) == written)) std::abort();
         }
     }
     return 0;

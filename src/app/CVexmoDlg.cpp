@@ -15,7 +15,6 @@
 #include "app/TrayStatus.h"
 #include "base/CStdioFileEx.h"
 #include "buttons/ButtonAssignmentController.h"
-#include "macros/MacroLibraryFile.h"
 #include "macros/MacroManagerLauncher.h"
 #include "performance/DpiSectionController.h"
 #include "performance/SensorSettingsController.h"
@@ -82,7 +81,10 @@ const CVexmoDlg::Route CVexmoDlg::kRoutes[] = {
 };
 
 CVexmoDlg::CVexmoDlg(AppOptions options, hid::HidBackend& backend)
-    : options_(std::move(options)), clock_(std::make_unique<PlatformClock>()), display_(*this) {
+    : options_(std::move(options)),
+      libraryFile_(MacroLibraryPath(options_.dataDirectory)),
+      clock_(std::make_unique<PlatformClock>()),
+      display_(*this) {
     setName("CVexmoDlg");
     model_.dataDirectory = options_.dataDirectory;
     session_ = std::make_unique<DeviceSession>(model_, library_, backend, *clock_, *this);
@@ -117,7 +119,9 @@ bool CVexmoDlg::OnInitDialog() {
 
     model_.language.loadWithBuiltinFallback(model_.dataDirectory, scale);
     ui::Env().uiFont = model_.language.font();
-    ReadMacroLibraryFile(model_.dataDirectory + "config/MacroLibraryFile.mlf", library_);
+    // A damaged library is set aside and what could be read of it kept; one that cannot be read
+    // is left alone for the whole run. The user hears of either with the other files' news.
+    libraryLoaded_ = libraryFile_.Load(library_);
     model_.LoadSettings();
     model_.BuildDpiSteps();
 
@@ -189,7 +193,7 @@ void CVexmoDlg::onTimer(int id) {
             break;
         case timer::kFileNotice:
             platform::Window::killTimer(id);
-            fileNotices_->ReportLoad(model_);
+            fileNotices_->ReportLoad(model_, libraryLoaded_);
             break;
         case timer::kDeviceHealth:
             HealthTick();

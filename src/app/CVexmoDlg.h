@@ -14,6 +14,7 @@
 #include "device/DeviceHost.h"
 #include "device/DeviceSession.h"
 #include "macros/MacroLibrary.h"
+#include "macros/MacroLibraryStore.h"
 #include "macros/MacroWindowLink.h"
 #include "settings/ConfigModel.h"
 #include "settings/MainWindowLink.h"
@@ -123,6 +124,7 @@ public:
     bool SaveFilesNow() override;
     // MacroWindowLink
     void RequestMacroCopy() override { session_->RequestMacroCopy(); }
+    MacroLibraryStore& libraryFile() override { return libraryFile_; }
     // AssignmentHost
     ui::CDlgBase& menuOwner() override { return *this; }
     ui::CComboButton* buttonSlot(int controlId) override;
@@ -179,6 +181,8 @@ private:
     AppOptions options_;
     ConfigModel model_;
     MacroLibrary library_;
+    MacroLibraryStore libraryFile_;
+    MacroLibraryStore::Loaded libraryLoaded_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<DeviceSession> session_;
     MainDisplay display_;

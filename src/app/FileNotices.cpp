@@ -15,13 +15,27 @@ FileNotices::FileNotices(const LanguageTable& language) : language_(language) {}
 
 FileNotices::~FileNotices() = default;
 
-void FileNotices::ReportLoad(const ConfigModel& model) {
+void FileNotices::ReportLoad(const ConfigModel& model, const MacroLibraryStore::Loaded& library) {
     const FileProblems& found = model.problems;
     for (const std::string& line : DescribeFileProblems(found, model.configFolder()))
         std::fprintf(stderr, "vexmo: %s\n", line.c_str());
-    // One message, for the weightiest kind.
-    if (!found.setAside.empty()) {
+    const bool libraryHeld = library.state == FileState::Unreadable ||
+                             (library.state == FileState::Damaged && library.keptAs.empty());
+    if (library.state == FileState::Damaged && !library.keptAs.empty()) {
+        std::fprintf(stderr,
+                     "vexmo: the macro library was damaged: %d items were read from it, %d could "
+                     "not be; the file is kept as %s\n",
+                     library.items, library.lost, library.keptAs.c_str());
+    } else if (libraryHeld) {
+        std::fprintf(stderr,
+                     "vexmo: the macro library cannot be read whole%s; it is left as it is and "
+                     "macro changes are not saved in this run\n",
+                     library.state == FileState::Unreadable ? " (check its permissions)" : "");
+    }
+    if (!found.setAside.empty() || !library.keptAs.empty()) {
         Show(kTextSetAside);
+    } else if (libraryHeld) {
+        Show(kTextLibraryHeld);
     } else if (!found.unreadable.empty()) {
         Show(kTextUnreadable);
     } else if (!found.unwritten.empty()) {

@@ -1,6 +1,7 @@
 // Tells the user about the files: what the start found damaged, unreadable, unwritable or
-// naming no profile file of the slot's own (on the terminal, and once in an attention message),
-// and saves that failed (once per run of failures, with the terminal told at exit).
+// naming no profile file of the slot's own, the macro library among them (on the terminal, and
+// once in an attention message), and saves that failed (once per run of failures, with the
+// terminal told at exit).
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "base/LanguageTable.h"
+#include "macros/MacroLibraryStore.h"
 
 namespace vexmo {
 
@@ -20,12 +22,14 @@ public:
     static constexpr int kTextUnreadable = 401;
     static constexpr int kTextSaveFailed = 402;
     static constexpr int kTextPathReplaced = 403;
+    static constexpr int kTextLibraryHeld = MacroLibraryStore::kTextHeld;
 
     explicit FileNotices(const LanguageTable& language);
     ~FileNotices();
 
-    // After loading: every problem on the terminal, and one message when there is any.
-    void ReportLoad(const ConfigModel& model);
+    // After loading: every problem of the settings, the profiles and the macro library on the
+    // terminal, and one message when there is any.
+    void ReportLoad(const ConfigModel& model, const MacroLibraryStore::Loaded& library = {});
     // After a save: the first failure after a success brings a message.
     void SaveDone(bool ok, const std::string& folder);
     // At exit: a save that failed is told on the terminal.

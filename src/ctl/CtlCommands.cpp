@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 
+#include "base/UserText.h"
 #include "buttons/AssignmentRules.h"
 #include "buttons/FunctionNames.h"
 #include "ctl/CtlTarget.h"
@@ -211,6 +212,12 @@ Parsed parse(const Args& input) {
 
 // --- reading commands ---
 
+// A name as the terminal shows it: a control character from a file would move the cursor,
+// clear the screen or split the line, so each shows as a space.
+std::string printable(TextView name) {
+    return toUtf8(LineSafe(name));
+}
+
 QJsonObject profileSummary(const ConfigModel& model, int slot) {
     return QJsonObject{{"number", slot + 1},
                        {"name", qs(model.profiles[static_cast<size_t>(slot)].value(kProfileName))},
@@ -247,7 +254,7 @@ CtlResult status(const CtlRequest& request, CtlTarget& target) {
     object["profile"] = profileSummary(model, model.currentSlot());
     text += "sensor: 0x" + hex4(model.sensorId) + "\n";
     text += "profile: " + std::to_string(model.currentSlot() + 1) + " " +
-            toUtf8(model.currentProfile().value(kProfileName)) + "\n";
+            printable(model.currentProfile().value(kProfileName)) + "\n";
 
     CtlResult result = request.json ? json(object) : done(text);
     if (!connected) {
@@ -289,7 +296,7 @@ CtlResult show(const CtlRequest& request, const Parsed& parsed, CtlTarget& targe
         const std::string function = StableFunctionName(button, target.library());
         buttons.append(
             QJsonObject{{"button", n + 1}, {"function", qs(function)}, {"name", qs(button.name)}});
-        buttonText += "  " + std::to_string(n + 1) + " " + function + "\n";
+        buttonText += "  " + std::to_string(n + 1) + " " + printable(fromUtf8(function)) + "\n";
     }
     const QJsonObject object{
         {"profile", profileSummary(model, slot)},
@@ -303,8 +310,9 @@ CtlResult show(const CtlRequest& request, const Parsed& parsed, CtlTarget& targe
     };
     if (request.json) return json(object);
     const auto onOffText = [](bool on) { return std::string(on ? "on" : "off"); };
-    return done("profile: " + std::to_string(slot + 1) + " " + toUtf8(profile.value(kProfileName)) +
-                "\npolling: " + std::to_string(polling) + " Hz\ndpi (* active):\n" + dpiText +
+    return done("profile: " + std::to_string(slot + 1) + " " +
+                printable(profile.value(kProfileName)) + "\npolling: " + std::to_string(polling) +
+                " Hz\ndpi (* active):\n" + dpiText +
                 "sleep: " + std::to_string(profile.number(kPowerDownTime)) +
                 " min\nliftoff: " + (near ? "near" : "far") +
                 "\nwakeup: " + onOffText(profile.number(kMotionWakeup) == 1) +
@@ -319,7 +327,8 @@ CtlResult profileList(const CtlRequest& request, CtlTarget& target) {
     for (const int slot : ListedSlots(model)) {
         profiles.append(profileSummary(model, slot));
         text += std::string(slot == model.currentSlot() ? "* " : "  ") + std::to_string(slot + 1) +
-                " " + toUtf8(model.profiles[static_cast<size_t>(slot)].value(kProfileName)) + "\n";
+                " " + printable(model.profiles[static_cast<size_t>(slot)].value(kProfileName)) +
+                "\n";
     }
     if (request.json) return json(QJsonObject{{"profiles", profiles}});
     return done(text);
@@ -331,7 +340,7 @@ CtlResult macroList(const CtlRequest& request, CtlTarget& target) {
     for (const MacroEntry& entry : MacroEntries(target.library())) {
         macros.append(QJsonObject{{"name", qs(entry.path)},
                                   {"actions", static_cast<int>(entry.item->macro->actionNum)}});
-        text += entry.path + "\n";
+        text += printable(fromUtf8(entry.path)) + "\n";
     }
     if (request.json) return json(QJsonObject{{"macros", macros}});
     return done(text);
@@ -478,7 +487,10 @@ CtlResult button(const Parsed& parsed, CtlTarget& target) {
     const int slot = kFirstButtonSlotControl + *n - 1;
     const FunctionChoice& choice = *function.choice;
     ProfileRecord trial = model.currentProfile();
-    StoreAssignment(trial, slot, choice.function.name, choice.function.code, choice.macro);
+    // The name goes into the profile file: a macro's name from a hand-edited library could hold
+    // anything.
+    StoreAssignment(trial, slot, CleanName(choice.function.name), choice.function.code,
+                    choice.macro);
     if (EnsureLeftClick(trial, slot, model.language) == LeftClickOutcome::LeftClickRestored)
         return refused("button " + std::to_string(*n) +
                        " is the only one with the left click; give another button the left "

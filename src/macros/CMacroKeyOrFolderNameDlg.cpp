@@ -1,5 +1,6 @@
 #include "macros/CMacroKeyOrFolderNameDlg.h"
 
+#include "base/UserText.h"
 #include "ui/OpenDialogList.h"
 
 namespace vexmo {
@@ -24,7 +25,7 @@ void CMacroKeyOrFolderNameDlg::CreateControls(const Rect& client) {
 }
 
 void CMacroKeyOrFolderNameDlg::OnOk() {
-    name_ = edit() != nullptr ? edit()->text() : Text();
+    name_ = CleanName(edit() != nullptr ? edit()->text() : Text());
     Finish(kOk);
 }
 

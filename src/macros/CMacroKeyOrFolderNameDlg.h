@@ -1,4 +1,5 @@
-// Asks for the name of a new macro or folder; OK (or Enter) keeps the text exactly as typed.
+// Asks for the name of a new macro or folder; OK (or Enter) keeps the text as a name that fits
+// its line of the library file (CleanName: a pasted line break becomes a space).
 #pragma once
 
 #include "macros/CMacroEditDlgBase.h"
@@ -15,7 +16,7 @@ public:
 
     bool OnInitDialog() override;
     void CreateControls(const Rect& client) override;
-    // The text entered, after OK.
+    // The name entered, cleaned, after OK.
     const Text& name() const { return name_; }
 
 protected:

@@ -1,5 +1,6 @@
 #include "macros/CMacroKeyRenameDlg.h"
 
+#include "base/UserText.h"
 #include "ui/OpenDialogList.h"
 
 namespace vexmo {
@@ -24,7 +25,7 @@ void CMacroKeyRenameDlg::CreateControls(const Rect& client) {
 }
 
 void CMacroKeyRenameDlg::OnOk() {
-    name_ = edit() != nullptr ? edit()->text() : Text();
+    name_ = CleanName(edit() != nullptr ? edit()->text() : Text());
     Finish(name_ != oldName_ ? kOk : kCancel);
 }
 

@@ -1,4 +1,5 @@
-// Edits the name of a library item; OK (or Enter) ends with kOk only when the text changed.
+// Edits the name of a library item; OK (or Enter) ends with kOk only when the name, cleaned
+// (CleanName), differs from the old one.
 #pragma once
 
 #include "macros/CMacroEditDlgBase.h"
@@ -14,7 +15,7 @@ public:
 
     bool OnInitDialog() override;
     void CreateControls(const Rect& client) override;
-    // The text entered, after OK.
+    // The name entered, cleaned, after OK.
     const Text& name() const { return name_; }
 
 protected:

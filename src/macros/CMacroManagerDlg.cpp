@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/UserText.h"
 #include "buttons/KeyTables.h"
 #include "macros/CActionKeyModifyDlg.h"
 #include "macros/CActionTimeModifyDlg.h"
@@ -14,6 +15,7 @@
 #include "macros/MacroEditing.h"
 #include "macros/MacroExchange.h"
 #include "macros/MacroLibraryFile.h"
+#include "macros/MacroLibraryStore.h"
 #include "platform/Services.h"
 #include "settings/ConfigModel.h"
 #include "ui/CCheckButton.h"
@@ -42,10 +44,12 @@ constexpr int kTextTooManySteps = 237;
 constexpr int kTextNameExists = 241;
 constexpr int kTextEmptyName = 242;
 constexpr int kTextMacroInUse = 257;
-constexpr int kTextLibraryNotWritten = 440;
 constexpr int kTextNoMacroInFile = 450;
 constexpr int kTextExportFailed = 451;
 constexpr int kTextNotAMacroFile = 452;
+constexpr int kTextNoRoom = 443;
+constexpr int kTextLeftOut = 444;
+constexpr int kTextCaption = 150;
 constexpr int kTitleExportOne = 253;
 constexpr int kTitleImportOne = 254;
 constexpr int kTitleExportAll = 255;
@@ -78,11 +82,12 @@ platform::FileDialogRequest MacroFileRequest(const Text& title, bool all, std::s
     return {title, {{u"mkf file", "*.mkf"}}, "mkf", std::move(fileName)};
 }
 
-// A proposed file name from an item's name: no folder separators.
+// A proposed file name from an item's name: no folder separators, line breaks or other control
+// characters.
 std::string SafeFileName(const Text& name) {
-    std::string file = toUtf8(name);
+    std::string file = toUtf8(LineSafe(name));
     for (char& c : file) {
-        if (c == '/' || c == '\0') c = '_';
+        if (c == '/') c = '_';
     }
     return file;
 }
@@ -547,7 +552,8 @@ void CMacroManagerDlg::ExportMacros(bool all) {
         language.text(all ? kTitleExportAll : kTitleExportOne), all, SafeFileName(*name)));
     if (!path || !exists()) return;
     // The whole library goes into the file; its selected line names what the export is about.
-    if (!WriteMacroLibraryFile(*path, library_, selection)) Attention(kTextExportFailed);
+    if (WriteMacroLibraryFile(*path, library_, selection) != MacroLibraryWrite::Written)
+        Attention(kTextExportFailed);
 }
 
 void CMacroManagerDlg::ImportMacros(bool all) {
@@ -557,30 +563,41 @@ void CMacroManagerDlg::ImportMacros(bool all) {
     if (!path || !exists()) return;
     MacroLibrary file;
     const MacroLibraryReadResult read = ReadMacroLibraryFile(*path, file);
-    // Only a whole library file is taken: nothing of a broken or foreign file is added.
-    if (!read.success) {
+    // Only a library file that reads whole is taken: nothing of a broken or foreign file is
+    // added.
+    if (!read.complete()) {
         Attention(kTextNotAMacroFile);
         return;
     }
     MacroLocation& current = CurrentMacroLocation();
-    const ImportResult result = all ? ImportAllMacros(library_, current, file, read.selected)
-                                    : ImportOneMacro(library_, current, file, read.selected);
-    switch (result) {
+    const ImportOutcome outcome = all ? ImportAllMacros(library_, current, file, read.selected)
+                                      : ImportOneMacro(library_, current, file, read.selected);
+    switch (outcome.result) {
         case ImportResult::NameClash:
             Attention(kTextNameExists);
             return;
         case ImportResult::NoMacroNamed:
             Attention(kTextNoMacroInFile);
             return;
+        case ImportResult::NoRoom:
+            Attention(kTextNoRoom);
+            return;
         case ImportResult::NothingAdded:
         case ImportResult::Imported:
             break;
     }
-    if (result == ImportResult::Imported) SaveLibrary();
+    if (outcome.result == ImportResult::Imported) SaveLibrary();
     if (!exists()) return;
     ShowTreeSelection();
     Refresh();
     invalidate();
+    if (outcome.leftOut > 0) {
+        // What the library had no room for (or no place for) is said, with how many items.
+        Text message = language.text(kTextLeftOut);
+        if (const size_t at = message.find(u"%1"); at != Text::npos)
+            message.replace(at, 2, formatDec(outcome.leftOut));
+        main_.Attention(*this, language.text(kTextCaption), message);
+    }
 }
 
 // --- actions ---
@@ -870,9 +887,10 @@ void CMacroManagerDlg::OnHookKey(uintptr_t wparam, intptr_t lparam) {
 }
 
 bool CMacroManagerDlg::SaveLibrary() {
-    const std::string path = main_.model().dataDirectory + "config/MacroLibraryFile.mlf";
-    if (WriteMacroLibraryFile(path, library_, MacroLocation::none())) return true;
-    if (exists()) Attention(kTextLibraryNotWritten);
+    MacroLibraryStore& store = link_.libraryFile();
+    const MacroLibraryStore::Saved saved = store.Save(library_);
+    if (saved == MacroLibraryStore::Saved::Written) return true;
+    if (const int text = store.NoticeText(saved); text != 0 && exists()) Attention(text);
     return false;
 }
 

@@ -1,7 +1,11 @@
 #include "macros/MacroExchange.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
+
+#include "base/UserText.h"
+#include "macros/MacroLibraryFile.h"
 
 namespace vexmo {
 
@@ -43,25 +47,81 @@ MacroLocation FirstChild(const MacroLocation& folder) {
                              : MacroLocation::level2(folder.stage0Index, folder.stage1Index, 0);
 }
 
+// The item and everything below it, up to each row's first free slot.
+int SubtreeSize(const MacroLibrary& file, const MacroLocation& at) {
+    int size = 1;
+    if (IsFolder(file.ItemAt(at)) && at.stage < 2) {
+        for (const MacroLocation& child : RunFrom(file, FirstChild(at)))
+            size += SubtreeSize(file, child);
+    }
+    return size;
+}
+
 void OpenFolder(MacroLibrary& library, const MacroLocation& location) {
     MacroItem* item = library.ItemAt(location);
     if (IsFolder(item)) item->folderIsOpen = 1;
 }
 
-// Adds a macro named like the file's item at the selection's insertion level and copies the
-// file's content into it; true when it was added (the selection then names it).
-bool AddMacroCopy(MacroLibrary& library, MacroLocation& selection, const MacroItem& from) {
-    const MacroLocation before = selection;
-    if (library.AddMacro(from.name, selection) != 0 || selection == before) return false;
-    MacroItem* added = library.ItemAt(selection);
-    if (from.macro && added != nullptr && added->macro) added->macro->CopyMacroContent(*from.macro);
-    return true;
-}
+// Room kept for what an export writes beyond the library file: a longer selected line and a
+// larger key counter.
+constexpr size_t kExportMargin = 128;
 
-bool AddFolderNamed(MacroLibrary& library, MacroLocation& selection, const Text& name) {
-    const MacroLocation before = selection;
-    return library.AddFolder(name, selection) == 0 && !(selection == before);
-}
+// Adds items taken from a file to the library within its room: the bytes its file may still
+// grow by, and the free slots of each row. Counts what it adds and what it leaves out.
+class Importer {
+public:
+    enum class Added { Yes, Clash, NoRoom, NoName };
+
+    explicit Importer(MacroLibrary& library) : library_(library) {
+        const size_t used = MacroLibraryFileBytes(library, MacroLocation::none()) + kExportMargin;
+        room_ = used < kMacroLibraryMaxBytes ? kMacroLibraryMaxBytes - used : 0;
+    }
+
+    // A macro named like the file's item at the selection's insertion level, with the file's
+    // content; on Yes the selection names it.
+    Added AddMacro(MacroLocation& selection, const MacroItem& from) {
+        return add(selection, from, false);
+    }
+    Added AddFolder(MacroLocation& selection, const MacroItem& from) {
+        return add(selection, from, true);
+    }
+
+    ImportOutcome outcome;
+
+private:
+    Added add(MacroLocation& selection, const MacroItem& from, bool folder) {
+        const Added added = tryAdd(selection, from, folder);
+        if (added == Added::Yes) {
+            ++outcome.added;
+        } else {
+            ++outcome.leftOut;
+        }
+        return added;
+    }
+
+    Added tryAdd(MacroLocation& selection, const MacroItem& from, bool folder) {
+        const Text name = CleanName(from.name);
+        if (name.empty()) return Added::NoName;
+        if (library_.NameExistsAtInsertionLevel(selection, name)) return Added::Clash;
+        const size_t bytes = MacroItemFileBytesAtMost(from);
+        if (bytes > room_) return Added::NoRoom;
+        const MacroLocation before = selection;
+        const int result =
+            folder ? library_.AddFolder(name, selection) : library_.AddMacro(name, selection);
+        if (result != 0) return Added::Clash;
+        if (selection == before) return Added::NoRoom;  // a full row, or no folder allowed here
+        room_ -= bytes;
+        MacroItem* added = library_.ItemAt(selection);
+        if (!folder && from.macro && added != nullptr && added->macro) {
+            added->macro->CopyMacroContent(*from.macro);
+            added->macro->name = name;
+        }
+        return Added::Yes;
+    }
+
+    MacroLibrary& library_;
+    size_t room_ = 0;
+};
 
 // The entries an import of all takes, by the file's selected location and whether a folder is
 // selected in the library.
@@ -97,43 +157,61 @@ Text ExportAllFileName(const MacroLibrary& library, const MacroLocation& selecti
     return item->name + u".mbf";
 }
 
-ImportResult ImportOneMacro(MacroLibrary& library, MacroLocation& selection,
-                            const MacroLibrary& file, const MacroLocation& fileLocation) {
+ImportOutcome ImportOneMacro(MacroLibrary& library, MacroLocation& selection,
+                             const MacroLibrary& file, const MacroLocation& fileLocation) {
+    ImportOutcome outcome;
     const MacroItem* from = file.ItemAt(fileLocation.normalized());
-    if (!fileLocation.isSlot() || from == nullptr || !from->isUsed())
-        return ImportResult::NoMacroNamed;
+    if (!fileLocation.isSlot() || from == nullptr || !from->isUsed() ||
+        CleanName(from->name).empty()) {
+        outcome.result = ImportResult::NoMacroNamed;
+        return outcome;
+    }
     const MacroLocation before = selection;
-    if (library.NameExistsAtInsertionLevel(selection, from->name)) return ImportResult::NameClash;
-    if (!AddMacroCopy(library, selection, *from)) return ImportResult::NothingAdded;
-    OpenFolder(library, before);
-    return ImportResult::Imported;
+    Importer importer(library);
+    switch (importer.AddMacro(selection, *from)) {
+        case Importer::Added::Yes:
+            OpenFolder(library, before);
+            outcome.result = ImportResult::Imported;
+            outcome.added = 1;
+            break;
+        case Importer::Added::Clash:
+            outcome.result = ImportResult::NameClash;
+            break;
+        case Importer::Added::NoRoom:
+        case Importer::Added::NoName:
+            outcome.result = ImportResult::NoRoom;
+            break;
+    }
+    return outcome;
 }
 
-ImportResult ImportAllMacros(MacroLibrary& library, MacroLocation& selection,
-                             const MacroLibrary& file, const MacroLocation& fileLocation) {
+ImportOutcome ImportAllMacros(MacroLibrary& library, MacroLocation& selection,
+                              const MacroLibrary& file, const MacroLocation& fileLocation) {
+    ImportOutcome nothing;
     const MacroLocation s = selection;
     const bool sFolder = IsFolder(std::as_const(library).ItemAt(s));
     const std::vector<MacroLocation> taken = TakenEntries(file, fileLocation, sFolder);
-    if (taken.empty()) return ImportResult::NothingAdded;
+    if (taken.empty()) return nothing;
 
     // Every name is checked before anything is added; a selected folder in the file stands for
     // its whole content.
     const MacroItem* atL = file.ItemAt(fileLocation.normalized());
-    if (fileLocation.isSlot() && IsFolder(atL)) {
-        if (library.NameExistsAtInsertionLevel(s, atL->name)) return ImportResult::NameClash;
-    } else {
-        for (const MacroLocation& entry : taken)
-            if (library.NameExistsAtInsertionLevel(s, file.ItemAt(entry)->name))
-                return ImportResult::NameClash;
-    }
-    OpenFolder(library, s);
-
-    MacroLocation last = s;
-    bool added = false;
-    auto note = [&](const MacroLocation& at) {
-        last = at;
-        added = true;
+    const auto clashes = [&](const MacroItem& item) {
+        const Text name = CleanName(item.name);
+        return !name.empty() && library.NameExistsAtInsertionLevel(s, name);
     };
+    const bool clash = fileLocation.isSlot() && IsFolder(atL)
+                           ? clashes(*atL)
+                           : std::any_of(taken.begin(), taken.end(), [&](const MacroLocation& at) {
+                                 return clashes(*file.ItemAt(at));
+                             });
+    if (clash) {
+        nothing.result = ImportResult::NameClash;
+        return nothing;
+    }
+
+    Importer importer(library);
+    MacroLocation last = s;
     // A folder's macro children (and, where allowed, its folder children with theirs) go into
     // the row that `into` selects.
     auto addChildren = [&](const MacroLocation& fileFolder, const MacroLocation& into,
@@ -143,30 +221,37 @@ ImportResult ImportAllMacros(MacroLibrary& library, MacroLocation& selection,
             const MacroItem& item = *file.ItemAt(child);
             MacroLocation sel = into;
             if (item.isFolder != 1) {
-                if (AddMacroCopy(library, sel, item)) note(sel);
+                if (importer.AddMacro(sel, item) == Importer::Added::Yes) last = sel;
             } else if (withFolders) {
-                if (AddFolderNamed(library, sel, item.name)) note(sel);
+                if (importer.AddFolder(sel, item) == Importer::Added::Yes) last = sel;
                 self(child, sel, false, self);
+            } else {
+                importer.outcome.leftOut += SubtreeSize(file, child);
             }
         }
     };
 
+    OpenFolder(library, s);
     for (const MacroLocation& entry : taken) {
         const MacroItem& item = *file.ItemAt(entry);
         MacroLocation sel = s;
         if (item.isFolder != 1) {
-            if (AddMacroCopy(library, sel, item)) note(sel);
+            if (importer.AddMacro(sel, item) == Importer::Added::Yes) last = sel;
         } else if (!sFolder) {
-            if (AddFolderNamed(library, sel, item.name)) note(sel);
+            if (importer.AddFolder(sel, item) == Importer::Added::Yes) last = sel;
             addChildren(entry, sel, true, addChildren);
         } else if (s.stage == 0) {
-            if (AddFolderNamed(library, sel, item.name)) note(sel);
+            if (importer.AddFolder(sel, item) == Importer::Added::Yes) last = sel;
             addChildren(entry, sel, false, addChildren);
+        } else {
+            // A level-1 folder takes no folder: the entry is left out, and said so.
+            importer.outcome.leftOut += SubtreeSize(file, entry);
         }
-        // A folder entry while a level-1 folder is selected is skipped.
     }
     selection = last;
-    return added ? ImportResult::Imported : ImportResult::NothingAdded;
+    ImportOutcome outcome = importer.outcome;
+    outcome.result = outcome.added > 0 ? ImportResult::Imported : ImportResult::NothingAdded;
+    return outcome;
 }
 
 }  // namespace vexmo

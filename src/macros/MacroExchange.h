@@ -11,10 +11,17 @@
 namespace vexmo {
 
 enum class ImportResult {
-    Imported,      // something was added
+    Imported,      // something was added (leftOut counts what was not)
     NameClash,     // a name exists at the insertion level: nothing was added
-    NothingAdded,  // nothing to take, or no room where it would go
-    NoMacroNamed,  // one macro: the file's selected location names no item
+    NothingAdded,  // nothing to take, or nothing of it could be added (leftOut says how much)
+    NoRoom,        // one macro: its row is full, or the library file would grow too large
+    NoMacroNamed,  // one macro: the file's selected location names no item with a name
+};
+
+struct ImportOutcome {
+    ImportResult result = ImportResult::NothingAdded;
+    int added = 0;    // items added
+    int leftOut = 0;  // items taken but not added: no room, a name clash found late, no name
 };
 
 // The file name an export proposes: the selected macro's name + ".mkf" for one macro (none when
@@ -23,15 +30,20 @@ enum class ImportResult {
 std::optional<Text> ExportOneFileName(const MacroLibrary& library, const MacroLocation& selection);
 Text ExportAllFileName(const MacroLibrary& library, const MacroLocation& selection);
 
+// Names taken from a file are cleaned (CleanName) first. The library never grows beyond what
+// its file may hold (kMacroLibraryMaxBytes, with room for any export's selected line) nor
+// beyond 60 items a row.
+
 // Adds the file's item at fileLocation as a macro at the selection's insertion level, with the
 // file macro's content; a selected folder opens. The selection moves to the new macro.
-ImportResult ImportOneMacro(MacroLibrary& library, MacroLocation& selection,
-                            const MacroLibrary& file, const MacroLocation& fileLocation);
+ImportOutcome ImportOneMacro(MacroLibrary& library, MacroLocation& selection,
+                             const MacroLibrary& file, const MacroLocation& fileLocation);
 
 // Adds the items that fileLocation and the selection choose (a row of the file from the named
 // slot up to its first free slot, or a single folder), folders with their children, after
-// checking every name first. The selection ends at the last item created.
-ImportResult ImportAllMacros(MacroLibrary& library, MacroLocation& selection,
-                             const MacroLibrary& file, const MacroLocation& fileLocation);
+// checking every name first. The selection ends at the last item created. What does not fit is
+// left out and counted.
+ImportOutcome ImportAllMacros(MacroLibrary& library, MacroLocation& selection,
+                              const MacroLibrary& file, const MacroLocation& fileLocation);
 
 }  // namespace vexmo

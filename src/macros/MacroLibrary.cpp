@@ -52,6 +52,14 @@ MacroLocation MacroLocation::normalized() const {
 
 MacroLibrary::MacroLibrary() = default;
 MacroLibrary::~MacroLibrary() = default;
+MacroLibrary::MacroLibrary(MacroLibrary&&) noexcept = default;
+MacroLibrary& MacroLibrary::operator=(MacroLibrary&&) noexcept = default;
+
+int MacroLibrary::UsedSlotCount() const {
+    int count = 0;
+    ForEachUsedSlot([&](const MacroLocation&, const MacroItem&) { ++count; });
+    return count;
+}
 
 void MacroLibrary::Clear() {
     root_ = Row{};

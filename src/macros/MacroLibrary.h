@@ -53,6 +53,8 @@ public:
     ~MacroLibrary();
     MacroLibrary(const MacroLibrary&) = delete;
     MacroLibrary& operator=(const MacroLibrary&) = delete;
+    MacroLibrary(MacroLibrary&&) noexcept;
+    MacroLibrary& operator=(MacroLibrary&&) noexcept;
 
     uint32_t nextKeyIndex() const { return nextKeyIndex_; }
     void setNextKeyIndex(uint32_t value) { nextKeyIndex_ = value; }
@@ -98,6 +100,9 @@ public:
     // The first macro item (not a folder) with this macroKeyIndex, searched level by level, each
     // row from its first slot up to its first free slot.
     std::optional<MacroLocation> FindMacroByKeyIndex(uint32_t macroKeyIndex) const;
+
+    // How many slots are used (folders and macros, on every level).
+    int UsedSlotCount() const;
 
     // Calls visit(location, item) for every used slot: level 0, then level 1, then level 2, each
     // in index order (the order of the library file).

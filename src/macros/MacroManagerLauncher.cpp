@@ -5,13 +5,12 @@
 
 #include "device/ConfigUploader.h"
 #include "macros/CMacroManagerDlg.h"
-#include "macros/MacroLibraryFile.h"
+#include "macros/MacroLibraryStore.h"
 #include "settings/ConfigModel.h"
 
 namespace vexmo {
 
 namespace {
-constexpr int kTextLibraryNotWritten = 440;
 constexpr uint8_t kMacroFunction = 0x90;
 }  // namespace
 
@@ -24,15 +23,18 @@ void OpenMacroManager(MainWindowLink& main, MacroWindowLink& link) {
         closedByButton = dialog.closedByButton();
     }
     // Written however the manager ended (its close button, the program's end, the mouse gone),
-    // so nothing edited in it is lost; read back, so the records take their items' names.
-    const std::string path = main.model().dataDirectory + "config/MacroLibraryFile.mlf";
-    if (WriteMacroLibraryFile(path, main.library(), MacroLocation::none())) {
-        ReadMacroLibraryFile(path, main.library());
-    } else if (closedByButton) {
-        // The library in memory stays as edited; the next write may succeed.
-        main.Attention(main.window(), kTextLibraryNotWritten);
-    } else {
-        std::fprintf(stderr, "vexmo: the macro library could not be written to %s\n", path.c_str());
+    // so nothing edited in it is lost; read back, so the records take their items' names. A file
+    // that would hold, or held, fewer items than the library is never kept in its place, and the
+    // library in memory stays as edited for the next save.
+    MacroLibraryStore& store = link.libraryFile();
+    const MacroLibraryStore::Saved saved = store.SaveAndReload(main.library());
+    if (const int text = store.NoticeText(saved); text != 0) {
+        if (closedByButton) {
+            main.Attention(main.window(), text);
+        } else {
+            std::fprintf(stderr, "vexmo: the macro library could not be saved to %s\n",
+                         store.path().c_str());
+        }
     }
     const auto& buttons = main.model().currentProfile().buttons;
     if (std::any_of(buttons.begin(), buttons.end(),

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "base/UserText.h"
 #include "platform/Services.h"
 #include "settings/ConfigModel.h"
-#include "settings/ProfileName.h"
 #include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
@@ -70,7 +70,7 @@ void CProfileNameDlg::OnControl(int id, uintptr_t, intptr_t event) {
 }
 
 void CProfileNameDlg::Accept() {
-    const Text name = CleanProfileName(edit_ != nullptr ? edit_->text() : Text());
+    const Text name = CleanName(edit_ != nullptr ? edit_->text() : Text());
     if (name.empty()) {
         main_.Attention(*this, kWarningCaption, language_.text(kEmptyNameText));
         if (edit_ != nullptr) edit_->setFocus();

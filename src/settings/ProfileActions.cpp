@@ -5,6 +5,7 @@
 #include "settings/ConfigModel.h"
 #include "settings/ProfileFile.h"
 #include "settings/ProfileList.h"
+#include "settings/ProfileName.h"
 
 namespace vexmo {
 
@@ -28,6 +29,7 @@ bool ImportProfileFile(ConfigModel& model, int slot, const std::string& path) {
     if (slot < 0 || slot >= ConfigModel::kSlots) return false;
     ProfileRecord probe = model.profiles[static_cast<size_t>(slot)];
     if (!ReadProfileFile(probe, path)) return false;
+    CleanImportedNames(probe, model.profiles[static_cast<size_t>(slot)].value(kProfileName));
     model.profiles[static_cast<size_t>(slot)] = std::move(probe);
     return true;
 }

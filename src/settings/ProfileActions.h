@@ -16,8 +16,9 @@ std::vector<int> ListedSlots(const ConfigModel& model);
 // False, nothing changed, for a slot that is not listed.
 bool SwitchToSlot(ConfigModel& model, int slot);
 
-// Reads the file into the slot; the caller saves (and tells when that fails). A file that is not
-// a complete profile changes nothing (false); the slot is not reset to the defaults.
+// Reads the file into the slot, its names cleaned; the caller saves (and tells when that fails).
+// A file that is not a complete profile changes nothing (false); the slot is not reset to the
+// defaults.
 bool ImportProfileFile(ConfigModel& model, int slot, const std::string& path);
 
 }  // namespace vexmo

@@ -1,6 +1,7 @@
 #include "settings/ProfileFile.h"
 
 #include "base/CStdioFileEx.h"
+#include "base/UserText.h"
 #include "settings/ConfigModel.h"
 #include "settings/SetAside.h"
 
@@ -41,16 +42,18 @@ Text byteList(const std::array<uint8_t, 10>& v, std::u16string_view end = {}) {
         v, [](uint8_t b) { return hex2(b); }, end);
 }
 
+// Keys are the writer's own (with their indenting tabs) except those of the named values, which a
+// file may have given; values may hold anything. Neither may split or corrupt its line.
 Text profileText(const ProfileRecord& r) {
     Text t = u"[Setting]\n";
     auto line = [&t](std::u16string_view key, const Text& value) {
         t.append(key);
         t += u'=';
-        t += value;
+        AppendLineSafe(t, value);
         t += u'\n';
     };
     for (const NamedValue& nv : r.namedValues)
-        line(nv.key, nv.value);
+        line(LineSafe(nv.key), nv.value);
     line(u"DPIOffOnFlagValue", hex2(r.dpiOffOnFlag));
     for (int k = 0; k < ProfileRecord::kDpiLevels; ++k)
         line(u"\tXYSetting" + formatDec(k + 1) + u"Value", formatHex4(r.xySetting[k]));

@@ -1,31 +1,19 @@
 #include "settings/ProfileName.h"
 
+#include "settings/ProfileRecord.h"
+
 namespace vexmo {
 
-Text CleanProfileName(TextView typed) {
-    Text name;
-    name.reserve(typed.size());
-    for (size_t i = 0; i < typed.size(); ++i) {
-        const char16_t c = typed[i];
-        switch (c) {
-            case u'\r':
-                if (i + 1 < typed.size() && typed[i + 1] == u'\n') ++i;
-                name += u' ';
-                break;
-            case u'\n':
-            case u'\v':
-            case u'\f':
-            case u'\u0085':
-            case u'\u2028':
-            case u'\u2029':
-                name += u' ';
-                break;
-            default:
-                name += c;
-                break;
-        }
+void CleanImportedNames(ProfileRecord& imported, TextView previousProfileName) {
+    Text name = CleanName(imported.value(kProfileName));
+    imported.setValue(kProfileName, name.empty() ? CleanName(previousProfileName) : name);
+    for (ButtonAssignment& button : imported.buttons) {
+        button.name = CleanName(button.name);
+        button.macro.name = CleanName(button.macro.name);
     }
-    return name;
+    imported.pollingRateName = CleanName(imported.pollingRateName);
+    imported.lighting1Name = CleanName(imported.lighting1Name);
+    imported.lighting2Name = CleanName(imported.lighting2Name);
 }
 
 }  // namespace vexmo

@@ -1,13 +1,15 @@
-// The rule for profile names: any text is kept as typed, except line breaks, which would split
-// the name's line in the profile file; each becomes one space.
+// The names of a profile as the user or an imported file gives them: each kept on its line of
+// the profile file and within the name length (CleanName).
 #pragma once
 
-#include "base/Text.h"
+#include "base/UserText.h"
 
 namespace vexmo {
 
-// The name with every line break (CR LF, CR, LF, VT, FF, NEL, line and paragraph separators)
-// replaced by one space.
-Text CleanProfileName(TextView typed);
+struct ProfileRecord;
+
+// The profile name, the button, macro, polling-rate and lighting names of an imported record,
+// cleaned. An imported profile name that cleans to nothing keeps the name the slot had before.
+void CleanImportedNames(ProfileRecord& imported, TextView previousProfileName);
 
 }  // namespace vexmo

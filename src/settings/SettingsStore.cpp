@@ -1,6 +1,7 @@
 #include "settings/SettingsStore.h"
 
 #include "base/CStdioFileEx.h"
+#include "base/UserText.h"
 
 namespace vexmo {
 
@@ -62,14 +63,16 @@ FileState SettingsStore::Read(const std::string& path) {
 
 bool SettingsStore::SaveSettings(const std::string& path) const {
     for (const NamedValue& e : entries_) {
-        if (e.key.empty() || e.value.empty() || findChar(e.key, u'\n') != Text::npos ||
-            findChar(e.value, u'\n') != Text::npos) {
-            return false;
-        }
+        if (e.key.empty() || e.value.empty()) return false;
     }
+    // No key or value may split or corrupt its line (a path may hold any character).
     Text content = u"[Setting]\n";
-    for (const NamedValue& e : entries_)
-        content += e.key + u"=" + e.value + u"\n";
+    for (const NamedValue& e : entries_) {
+        AppendLineSafe(content, e.key);
+        content += u'=';
+        AppendLineSafe(content, e.value);
+        content += u'\n';
+    }
     CStdioFileEx file;
     if (!file.Open(path, CStdioFileEx::kCreateFlags)) return false;
     file.WriteString(content);

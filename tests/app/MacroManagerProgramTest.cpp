@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <functional>
 
+#include <unistd.h>
+
 #include "ProgramFixture.h"
+#include "app/CAttentionDlg.h"
+#include "app/FileNotices.h"
 #include "macros/CurrentMacroLocation.h"
 #include "macros/MacroDeviceForm.h"
 #include "macros/MacroLibraryFile.h"
@@ -47,6 +51,47 @@ protected:
     }
     MacroLibraryReadResult ReadLibraryFile(MacroLibrary& into) {
         return ReadMacroLibraryFile(file("MacroLibraryFile.mlf"), into);
+    }
+    // The names of the library in file order.
+    static std::vector<Text> Names(const MacroLibrary& library) {
+        std::vector<Text> names;
+        library.ForEachUsedSlot(
+            [&](const MacroLocation&, const MacroItem& item) { names.push_back(item.name); });
+        return names;
+    }
+    // A library of root macros with these names, written to the library file.
+    void WriteLibrary(std::initializer_list<const char16_t*> names) {
+        MacroLibrary library;
+        for (const char16_t* name : names) {
+            MacroLocation at;
+            library.AddMacro(name, at);
+        }
+        std::filesystem::create_directories(dir.dir() + "config");
+        ASSERT_EQ(
+            WriteMacroLibraryFile(file("MacroLibraryFile.mlf"), library, MacroLocation::none()),
+            MacroLibraryWrite::Written);
+    }
+    std::vector<std::string> SetAsideLibraries() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.dir() + "config")) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("MacroLibraryFile.mlf.damaged-", 0) == 0) found.push_back(name);
+        }
+        return found;
+    }
+    // The text of the start's file message, if one is shown.
+    Text FileMessage() const {
+        const CAttentionDlg* shown = window->fileNotices().message();
+        if (shown == nullptr) return {};
+        const auto* label = dynamic_cast<const ui::CStaticText*>(
+            const_cast<CAttentionDlg*>(shown)->FindControl(CAttentionDlg::kMessageId));
+        return label != nullptr ? label->label() : Text();
+    }
+    void Restart() {
+        window->destroy();
+        window->Shutdown();
+        window.reset();
+        start();
     }
     static std::vector<MacroAction> Used(const MacroRecord& macro) {
         return {macro.actions.begin(), macro.actions.begin() + macro.actionNum};
@@ -167,6 +212,121 @@ TEST_F(MacroManagerProgram, ALibraryThatCannotBeWrittenIsReportedAndKept) {
     MacroLibrary saved;
     ASSERT_TRUE(ReadLibraryFile(saved).success);
     EXPECT_EQ(saved.ItemAt(MacroLocation::root(0))->name, u"Unsaved");
+}
+
+// A name pasted with a line break, as a line edit keeps it, becomes one line: every macro
+// survives two closes of the manager and a restart.
+TEST_F(MacroManagerProgram, APastedLineBreakLosesNoMacro) {
+    start();
+    OpenManager([this](TestWindow& m) {
+        NewMacro(m, u"First");
+        services.onModal("CMacroKeyOrFolderNameDlg", [](TestWindow& d) {
+            d.focusedEdit()->setText(u"Pasted\nTwo lines\r\n");
+            d.pressKey(kVkReturn);
+        });
+        m.clickDesign(56, 344);
+        NewMacro(m, u"Last");
+        m.clickDesign(512, 10);
+    });
+    OpenManager([](TestWindow& m) { m.clickDesign(512, 10); });
+    const std::vector<Text> expected = {u"First", u"Pasted Two lines", u"Last"};
+    EXPECT_EQ(Names(window->library()), expected);
+    Restart();
+    EXPECT_EQ(Names(window->library()), expected);
+    MacroLibrary saved;
+    EXPECT_TRUE(ReadLibraryFile(saved).success);
+    EXPECT_EQ(Names(saved), expected);
+    EXPECT_TRUE(SetAsideLibraries().empty());
+}
+
+// A library damaged in one block (one action character short) keeps every other item: the file
+// is set aside, what could be read becomes the library file, the user is told once, and closing
+// the manager writes nothing shorter.
+TEST_F(MacroManagerProgram, ADamagedLibraryIsSetAsideAndTheRestKept) {
+    WriteLibrary({u"A", u"B", u"C"});
+    std::string bytes = readBytes(file("MacroLibraryFile.mlf"));
+    const std::string actions = utf16le("AllAction=") + utf16le(std::string(1600, '0'));
+    const size_t second = bytes.find(actions, bytes.find(actions) + 1);
+    ASSERT_NE(second, std::string::npos);
+    bytes.erase(second + actions.size() - 2, 2);  // B's actions one character short
+    writeBytes(file("MacroLibraryFile.mlf"), bytes);
+
+    start();
+    services.advance(1000);  // the message follows the window
+    EXPECT_EQ(Names(window->library()), (std::vector<Text>{u"A", u"C"}));
+    const std::vector<std::string> kept = SetAsideLibraries();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(readBytes(file(kept[0])) == bytes);
+    EXPECT_EQ(FileMessage(), window->model().language.text(FileNotices::kTextSetAside));
+    MacroLibrary saved;
+    EXPECT_TRUE(ReadLibraryFile(saved).success);
+    EXPECT_EQ(Names(saved), (std::vector<Text>{u"A", u"C"}));
+
+    OpenManager([](TestWindow& m) { m.clickDesign(512, 10); });
+    OpenManager([](TestWindow& m) { m.clickDesign(512, 10); });
+    EXPECT_TRUE(ReadLibraryFile(saved).success);
+    EXPECT_EQ(Names(saved), (std::vector<Text>{u"A", u"C"}));
+    Restart();
+    services.advance(1000);
+    EXPECT_EQ(Names(window->library()), (std::vector<Text>{u"A", u"C"}));
+    EXPECT_EQ(SetAsideLibraries().size(), 1u);
+    EXPECT_EQ(window->fileNotices().message(), nullptr);
+}
+
+// A library that cannot be opened is left as it is for the whole run: closing the manager, a
+// recording or an import never write over it.
+TEST_F(MacroManagerProgram, AnUnreadableLibraryIsNeverWrittenOver) {
+    std::filesystem::create_directories(dir.dir() + "config");
+    const std::string path = file("MacroLibraryFile.mlf");
+    // A link that points at itself cannot be opened, even by root; the old writer replaced it.
+    std::filesystem::create_symlink("MacroLibraryFile.mlf", path);
+    start();
+    services.advance(1000);
+    EXPECT_EQ(FileMessage(), window->model().language.text(FileNotices::kTextLibraryHeld));
+    std::vector<int> told;
+    services.onModal("CAttentionDlg", [](TestWindow& d) { d.clickDesign(274, 80); });
+    OpenManager([this](TestWindow& m) {
+        NewMacro(m, u"Made");
+        m.clickDesign(512, 10);
+    });
+    EXPECT_EQ(services.modalsRun().back(), "CAttentionDlg");
+    OpenManager([](TestWindow& m) { m.clickDesign(512, 10); });  // told once a run
+    EXPECT_EQ(services.modalsRun().back(), "CMacroManagerDlg");
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(Names(window->library()), (std::vector<Text>{u"Made"}));
+}
+
+TEST_F(MacroManagerProgram, AChmodZeroLibraryIsNeverWrittenOver) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    WriteLibrary({u"A", u"B"});
+    const std::string path = file("MacroLibraryFile.mlf");
+    const std::string before = readBytes(path);
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    start();
+    services.onModal("CAttentionDlg", [](TestWindow& d) { d.clickDesign(274, 80); });
+    OpenManager([](TestWindow& m) { m.clickDesign(512, 10); });
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_TRUE(readBytes(path) == before);
+}
+
+// When what the close would write does not read back whole, the old file stays and the library
+// in memory keeps every item.
+TEST_F(MacroManagerProgram, AWriteThatWouldReadBackShortKeepsTheOldFile) {
+    WriteLibrary({u"A"});
+    const std::string before = readBytes(file("MacroLibraryFile.mlf"));
+    start();
+    // A name that fits its line at the root but not two levels down.
+    const Text longName(CStdioFileEx::kMaxLineUnits - 22, u'n');
+    MacroLocation folder;
+    window->library().AddFolder(u"F", folder);
+    window->library().SetFolderItem(MacroLocation::level1(1, 0), u"G", 0);
+    window->library().SetMacroItem(MacroLocation::level2(1, 0, 0), longName,
+                                   std::make_unique<MacroRecord>());
+    services.onModal("CAttentionDlg", [](TestWindow& d) { d.clickDesign(274, 80); });
+    OpenManager([](TestWindow& m) { m.clickDesign(512, 10); });
+    EXPECT_EQ(services.modalsRun().back(), "CAttentionDlg");
+    EXPECT_TRUE(readBytes(file("MacroLibraryFile.mlf")) == before);
+    EXPECT_EQ(window->library().UsedSlotCount(), 4);
 }
 
 }  // namespace

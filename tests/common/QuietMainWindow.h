@@ -4,6 +4,7 @@
 #pragma once
 
 #include "macros/MacroLibrary.h"
+#include "macros/MacroLibraryStore.h"
 #include "macros/MacroWindowLink.h"
 #include "settings/ConfigModel.h"
 #include "settings/MainWindowLink.h"
@@ -21,10 +22,16 @@ public:
     int Attention(platform::Window&, int) override { return kOk; }
     int Attention(platform::Window&, const Text&, const Text&) override { return kOk; }
     void RequestMacroCopy() override {}
+    MacroLibraryStore& libraryFile() override {
+        if (store_.path() != MacroLibraryPath(model_.dataDirectory))
+            store_ = MacroLibraryStore(MacroLibraryPath(model_.dataDirectory));
+        return store_;
+    }
 
 protected:
     ConfigModel model_;
     MacroLibrary library_;
+    MacroLibraryStore store_;
     ui::CDlgBase owner_;
 };
 

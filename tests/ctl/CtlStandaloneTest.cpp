@@ -312,7 +312,8 @@ TEST_F(CtlStandaloneTest, AMacroByNameIsAssignedAndSent) {
     macro.actions[0] = {0x41, 0, 0, 0};
     macro.actions[1] = {0x41, 0x80, 0, 0};
     macro.commandActionNum = 2;
-    ASSERT_TRUE(WriteMacroLibraryFile(file("MacroLibraryFile.mlf"), library, selection));
+    ASSERT_EQ(WriteMacroLibraryFile(file("MacroLibraryFile.mlf"), library, selection),
+              MacroLibraryWrite::Written);
     const CtlResult listed = run({"macro", "list"});
     EXPECT_EQ(listed.out, "Burst\n");
     const CtlResult result = run({"button", "5", "macro", "Burst"});
@@ -322,6 +323,42 @@ TEST_F(CtlStandaloneTest, AMacroByNameIsAssignedAndSent) {
     EXPECT_EQ(mouse.config().buttons[3][0], 0x90);  // the mouse's order swaps buttons 3 and 4
     const QJsonObject show = parseJson(run({"show"}, true).out);
     EXPECT_EQ(show["buttons"].toArray()[4].toObject()["function"].toString(), "macro Burst");
+}
+
+// Names from files reach the terminal and the profile files on one line: a control character
+// (a carriage return, an escape sequence) shows as a space, and an imported profile's name is
+// cleaned as the name dialogs clean it.
+TEST_F(CtlStandaloneTest, NamesFromFilesNeverReachTheTerminalRaw) {
+    MacroLibrary library;
+    MacroLocation at;
+    ASSERT_EQ(library.AddMacro(u"BurstXfireY[2J", at), 0);
+    ASSERT_EQ(WriteMacroLibraryFile(file("MacroLibraryFile.mlf"), library, at),
+              MacroLibraryWrite::Written);
+    std::string bytes = readBytes(file("MacroLibraryFile.mlf"));
+    const std::string name = utf16le("BurstXfireY[2J");
+    const size_t where = bytes.find(name);
+    ASSERT_NE(where, std::string::npos);
+    bytes[where + 10] = '\r';    // X
+    bytes[where + 20] = '\x1B';  // Y
+    writeBytes(file("MacroLibraryFile.mlf"), bytes);
+    EXPECT_EQ(run({"macro", "list"}).out, "Burst fire [2J\n");
+
+    ProfileRecord evil = saved(0);
+    evil.setValue(kProfileName, u"\x1B]0;owned\x07 Evil\r");
+    ASSERT_TRUE(SaveProfileFile(evil, dir.file("evil.psf")));
+    ASSERT_EQ(run({"profile", "import", "2", dir.file("evil.psf")}).code, kCtlDone);
+    EXPECT_EQ(saved(1).value(kProfileName), u"]0;owned  Evil");
+    EXPECT_EQ(run({"profile", "list"}).out, "* 1 Profile 1\n  2 ]0;owned  Evil\n  3 Profile 3\n");
+
+    // A profile file edited by hand is shown as one line too.
+    std::string own = readBytes(file("default0.psf"));
+    const std::string profileName = utf16le("ProfileName=Profile 1");
+    const size_t at0 = own.find(profileName);
+    ASSERT_NE(at0, std::string::npos);
+    own[at0 + profileName.size() - 4] = '\r';  // the blank
+    writeBytes(file("default0.psf"), own);
+    EXPECT_EQ(run({"status"}).out.find('\r'), std::string::npos);
+    EXPECT_EQ(run({"show"}).out.rfind("profile: 1 Profile 1\n", 0), 0u);
 }
 
 TEST_F(CtlStandaloneTest, WithoutAMouseChangesAreRefusedAndReadingWorks) {

@@ -167,7 +167,8 @@ TEST_F(MacroFileCommands, AnAllMacrosFileIntoALevelOneFolderTakesOnlyItsMacros) 
             MacroLocation root;
             file.AddMacro(name, root);
         }
-        ASSERT_TRUE(WriteMacroLibraryFile(Path("all.mbf"), file, MacroLocation::none()));
+        ASSERT_EQ(WriteMacroLibraryFile(Path("all.mbf"), file, MacroLocation::none()),
+                  MacroLibraryWrite::Written);
     }
     const MacroLocation f = Add(u"F", true);
     MacroLocation g = f;
@@ -194,7 +195,8 @@ TEST_F(MacroFileCommands, AProposedNameNeverPointsIntoAnotherFolder) {
 
 TEST_F(MacroFileCommands, RefusedFilesAndFailedExportsAreReportedAndChangeNothing) {
     AddWithKeys(u"Burst", {kVkA});
-    ASSERT_TRUE(WriteMacroLibraryFile(Path("none.mkf"), library(), MacroLocation::none()));
+    ASSERT_EQ(WriteMacroLibraryFile(Path("none.mkf"), library(), MacroLocation::none()),
+              MacroLibraryWrite::Written);
     std::ofstream(Path("text.mkf")) << "just some text\n";
     std::ofstream(Path("text.mbf")) << "just some text\n";
     Open();
@@ -223,6 +225,37 @@ TEST_F(MacroFileCommands, RefusedFilesAndFailedExportsAreReportedAndChangeNothin
     Command(0, CMacroListPopup::kExportOne, std::nullopt);
     EXPECT_TRUE(main.attentions.empty());
     EXPECT_EQ(library().VisibleRowCount(), 1);
+}
+
+// What an import has no room for is said, never dropped in silence.
+TEST_F(MacroFileCommands, AnImportBeyondTheRowsRoomSaysWhatItLeftOut) {
+    main.model_.language.set(444, u"%1 items could not be imported");
+    {
+        MacroLibrary file;
+        for (const char16_t* name : {u"P1", u"P2", u"P3", u"P4", u"P5"}) {
+            MacroLocation at;
+            file.AddMacro(name, at);
+        }
+        ASSERT_EQ(WriteMacroLibraryFile(Path("all.mbf"), file, MacroLocation::none()),
+                  MacroLibraryWrite::Written);
+        ASSERT_EQ(WriteMacroLibraryFile(Path("one.mkf"), file, MacroLocation::root(4)),
+                  MacroLibraryWrite::Written);
+    }
+    for (int i = 0; i < MacroLibrary::kSlots - 2; ++i)
+        Add((u"M" + formatDec(i)).c_str(), false);
+    Open();
+    Command(0, CMacroListPopup::kImportAll, Path("all.mbf"));
+    EXPECT_TRUE(main.attentions.empty());
+    EXPECT_EQ(main.messages, std::vector<Text>{u"3 items could not be imported"});
+    EXPECT_EQ(Item(MacroLocation::root(59))->name, u"P2");
+    // The file holds what the library holds.
+    MacroLibrary saved;
+    ASSERT_TRUE(ReadFile(saved).success);
+    EXPECT_EQ(saved.UsedSlotCount(), MacroLibrary::kSlots);
+
+    Command(0, CMacroListPopup::kImportOne, Path("one.mkf"));
+    EXPECT_EQ(main.attentions, std::vector<int>{443});
+    EXPECT_EQ(library().UsedSlotCount(), MacroLibrary::kSlots);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "macros/CMacroManagerDlg.h"
 #include "macros/CurrentMacroLocation.h"
 #include "macros/MacroLibraryFile.h"
+#include "macros/MacroLibraryStore.h"
 #include "settings/ConfigModel.h"
 #include "settings/TestFiles.h"
 #include "ui/CWndPopup.h"
@@ -26,13 +27,23 @@ public:
         attentions.push_back(message);
         return answer;
     }
-    int Attention(platform::Window&, const Text&, const Text&) override { return answer; }
+    int Attention(platform::Window&, const Text&, const Text& message) override {
+        messages.push_back(message);
+        return answer;
+    }
     void RequestMacroCopy() override { ++copyRequests; }
+    MacroLibraryStore& libraryFile() override {
+        if (store_.path() != MacroLibraryPath(model_.dataDirectory))
+            store_ = MacroLibraryStore(MacroLibraryPath(model_.dataDirectory));
+        return store_;
+    }
 
     ConfigModel model_;
+    MacroLibraryStore store_;
     MacroLibrary library_;
     ui::CDlgBase owner_;
     std::vector<int> attentions;
+    std::vector<Text> messages;  // those shown with a text of the caller's own
     int answer = kOk;
     std::vector<unsigned> uploads;
     int refreshes = 0;

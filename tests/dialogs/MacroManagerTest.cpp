@@ -501,6 +501,32 @@ TEST_F(MacroManagerTest, TheLibraryPopupOffersWhatSuitsTheClickedRow) {
     EXPECT_EQ(Item(f)->folderIsOpen, 1);
 }
 
+// A line break pasted into a name dialog (a line edit keeps it) reaches the library as a space;
+// a name of nothing but blanks and controls is empty; a clash is found on the cleaned name.
+TEST_F(MacroManagerTest, PastedLineBreaksInNamesBecomeSpaces) {
+    Add(u"A B", false);
+    Open();
+    const auto paste = [&](const std::string& dialog, const Text& text) {
+        services.onModal(dialog, [text](platform::test::TestWindow& d) {
+            d.focusedEdit()->setText(text);
+            d.pressKey(kVkReturn);
+        });
+    };
+    paste("CMacroKeyOrFolderNameDlg", u"Burst\nfire\r\n");
+    ClickNewMacro();
+    EXPECT_EQ(Item(MacroLocation::root(1))->name, u"Burst fire");
+    paste("CMacroKeyOrFolderNameDlg", u"\n\t ");
+    ClickNewMacro();
+    paste("CMacroKeyOrFolderNameDlg", u"A\u2028B");
+    ClickNewMacro();
+    EXPECT_EQ(main.attentions, (std::vector<int>{242, 241}));
+    w->rightClick(100, 54 + 20 + 10);
+    paste("CMacroKeyRenameDlg", u"Re\u0085named\n");
+    Choose(*FindPopup<CMacroListPopup>(), 4);
+    EXPECT_EQ(Item(MacroLocation::root(1))->name, u"Re named");
+    EXPECT_EQ(library().UsedSlotCount(), 2);
+}
+
 TEST_F(MacroManagerTest, RenameKeepsNamesUniqueInTheirRow) {
     Add(u"A", false);
     Add(u"B", false);

@@ -5,8 +5,10 @@
 # window, and checks the HID trace and the profile file; vexmoctl beside it must reach the mouse
 # through the window; gives two buttons new functions through the button menu, a submenu and the
 # shortcut dialog with a real key press; makes a macro in the macro manager by typing its name,
-# records two real key presses into it and checks the macro library file, and puts it on button 5
-# through the button menu and the macro selection dialog; then a second start
+# records two real key presses into it and checks the macro library file; names a second macro
+# by pasting two lines from the clipboard and checks that every macro survives two closes of the
+# manager (and, further on, a restart); puts the first on button 5 through the button menu and
+# the macro selection dialog; then a second start
 # must leave at once, and unplugging both products with the DPI value dialog open must end the
 # program with its files written. A start after that keeps the profiles, and SIGTERM with the
 # dialog open ends it with the change written. A start adds a profile by typing its name,
@@ -16,7 +18,7 @@ set -u
 vexmo=$1
 vexmoctl=${2:-}
 data_dir=$(cd "$(dirname "$0")/../data/settings" && pwd)
-for tool in Xvfb xdotool iconv; do
+for tool in Xvfb xdotool xclip iconv; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is not installed"
         exit 77
@@ -262,6 +264,37 @@ library_has "MacroCommandActionNum=4" || fail "the library file does not count f
 library_has "AllAction=41000000418000004200000042800000" \
     || fail "the library file does not hold A and B pressed and released"
 
+# A name pasted with a line break (two lines copied from anywhere) becomes one line of the
+# library: after two closes of the manager every macro is still in the file.
+library_names() { iconv -f UTF-16 -t UTF-8 "$library" | grep -c "MacroItemName="; }
+printf 'Pasted first\nsecond line' | xclip -selection clipboard -i
+xdotool mousemove --window "$window" 150 332 click 1
+wait_for 20 find_manager || fail "the macro manager did not open again"
+xdotool mousemove --window "$manager" 56 344 click 1  # New
+wait_for 20 name_dialog_open || fail "the name dialog did not open for the paste"
+xdotool windowfocus --sync "$(window_of_size 319x102)" 2>/dev/null
+xdotool key ctrl+v
+sleep 0.5
+xdotool key Return
+wait_for 20 name_dialog_gone || fail "the name dialog did not close after the paste"
+xdotool mousemove --window "$manager" 56 344 click 1  # New
+wait_for 20 name_dialog_open || fail "the name dialog did not open after the paste"
+xdotool type --delay 50 "After paste"
+xdotool key Return
+wait_for 20 name_dialog_gone || fail "the name dialog did not close"
+xdotool mousemove --window "$manager" 512 10 click 1  # close
+wait_for 20 manager_gone || fail "the macro manager did not close after the paste"
+xdotool mousemove --window "$window" 150 332 click 1
+wait_for 20 find_manager || fail "the macro manager did not open a third time"
+xdotool mousemove --window "$manager" 512 10 click 1  # close again
+wait_for 20 manager_gone || fail "the macro manager did not close the second time"
+sleep 1
+library_has "MacroItemName=Pasted first second line$" || fail "the pasted name is not one line"
+library_has "MacroItemName=After paste" || fail "the macro after the pasted one was lost"
+[[ $(library_names) == 3 ]] || fail "the library holds $(library_names) items, not 3"
+library_has "AllAction=41000000418000004200000042800000" || fail "the recorded macro was lost"
+ls "$config" | grep -q "MacroLibraryFile.mlf.damaged" && fail "the library was taken for damaged"
+
 # Button 5 runs the recorded macro: item 9 of its menu opens the macro selection (528x365 too),
 # the macro's row is picked and confirmed; the mouse gets command 0x04 for device button 3 with
 # 0x90 and the macro packets (0x0E) with A and B pressed and released, and the profile keeps it.
@@ -309,6 +342,14 @@ wait_for 60 find_window || fail "the main window did not appear again"
 sleep 1
 profile_has "PollingRateValue=$saved_rate" || fail "the second start did not keep the saved profile"
 [[ $(ls "$config" | grep -c damaged) == 2 ]] || fail "the second start found damage again"
+# Every macro survived the restart: the manager's close writes them all again.
+xdotool mousemove --window "$window" 150 332 click 1
+wait_for 20 find_manager || fail "the macro manager did not open after the restart"
+xdotool mousemove --window "$manager" 512 10 click 1
+wait_for 20 manager_gone || fail "the macro manager did not close after the restart"
+wait_for 20 main_window_alone || fail "the upload after the manager did not end"
+[[ $(library_names) == 3 ]] || fail "after the restart the library holds $(library_names) items"
+library_has "MacroItemName=Pasted first second line$" || fail "the pasted macro was lost at restart"
 xdotool mousemove --window "$window" 941 416 click 1  # 250 Hz
 wait_for 20 grep -q " set 5b2e 0c 01 07 00 .. 01 01 04 " "$VEXMO_HID_TRACE" \
     || fail "no polling-rate command 0x07 with 4 in the trace"

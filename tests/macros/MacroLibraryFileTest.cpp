@@ -109,7 +109,20 @@ protected:
         library.AddMacro(u"A", sel);
         sel = {};
         library.AddMacro(u"B", sel);
-        EXPECT_TRUE(WriteMacroLibraryFile(path, library, MacroLocation::none()));
+        EXPECT_EQ(WriteMacroLibraryFile(path, library, MacroLocation::none()),
+                  MacroLibraryWrite::Written);
+        return linesOf(readBytes(path));
+    }
+
+    // Three root macros A, B and C: B's block is lines 13..22.
+    Lines threeMacroLines() {
+        MacroLibrary library;
+        for (const char16_t* name : {u"A", u"B", u"C"}) {
+            MacroLocation sel;
+            library.AddMacro(name, sel);
+        }
+        EXPECT_EQ(WriteMacroLibraryFile(path, library, MacroLocation::none()),
+                  MacroLibraryWrite::Written);
         return linesOf(readBytes(path));
     }
 
@@ -122,7 +135,8 @@ TEST_F(MacroLibraryFileTest, WritesTheExampleByteForByte) {
     MacroLibrary library;
     buildExample(library);
     ASSERT_EQ(library.nextKeyIndex(), 4u);
-    ASSERT_TRUE(WriteMacroLibraryFile(path, library, MacroLocation::none()));
+    ASSERT_EQ(WriteMacroLibraryFile(path, library, MacroLocation::none()),
+              MacroLibraryWrite::Written);
     EXPECT_EQ(readBytes(path), readBytes(golden));
 }
 
@@ -163,7 +177,8 @@ TEST_F(MacroLibraryFileTest, RoundTripKeepsEveryPositionAndField) {
     library.SetMacroItem(MacroLocation::level2(59, 59, 0), u"under nothing", record(11, 2, 1));
     library.SetMacroItem(MacroLocation::level1(0, 1), u"under a macro", record(10, 2, 1));
 
-    ASSERT_TRUE(WriteMacroLibraryFile(path, library, MacroLocation::level2(4, 2, 59)));
+    ASSERT_EQ(WriteMacroLibraryFile(path, library, MacroLocation::level2(4, 2, 59)),
+              MacroLibraryWrite::Written);
     const std::string first = readBytes(path);
 
     MacroLibrary back;
@@ -181,14 +196,15 @@ TEST_F(MacroLibraryFileTest, RoundTripKeepsEveryPositionAndField) {
     EXPECT_EQ(back.ItemAt(MacroLocation::root(4))->folderIsOpen, 1);
     EXPECT_EQ(back.ItemAt(MacroLocation::root(59))->folderIsOpen, 5);
 
-    ASSERT_TRUE(WriteMacroLibraryFile(path, back, MacroLocation::level2(4, 2, 59)));
+    ASSERT_EQ(WriteMacroLibraryFile(path, back, MacroLocation::level2(4, 2, 59)),
+              MacroLibraryWrite::Written);
     EXPECT_EQ(readBytes(path), first);
 }
 
 TEST_F(MacroLibraryFileTest, EmptyLibraryIsThreeLines) {
     MacroLibrary empty;
     empty.setNextKeyIndex(17);
-    ASSERT_TRUE(WriteMacroLibraryFile(path, empty, {1, 2, 3, 4}));
+    ASSERT_EQ(WriteMacroLibraryFile(path, empty, {1, 2, 3, 4}), MacroLibraryWrite::Written);
     EXPECT_EQ(readBytes(path),
               utf16le(u"[MacroLibrary]\nMacroKeyIndex=17\n"
                       u"Select Locaton:stage=1;stage0Index=2;stage1Index=3;stage2Index=4;\n"));
@@ -222,17 +238,46 @@ TEST_F(MacroLibraryFileTest, ReadingIsPositional) {
     EXPECT_EQ(library.VisibleRowCount(), 2);  // F open now
 }
 
-TEST_F(MacroLibraryFileTest, ALaterBlockForTheSameSlotReplacesIt) {
-    Lines lines = twoMacroLines();
-    lines[14] = u"MacroItemLocation:stage=0;stage0Index=0;stage1Index=0;stage2Index=0;";
+TEST_F(MacroLibraryFileTest, ABlockForATakenSlotGoesToTheRowsFirstFreeSlot) {
+    Lines lines = threeMacroLines();
+    lines[14] =
+        u"MacroItemLocation:stage=0;stage0Index=0;stage1Index=0;stage2Index=0;";  // B at A's
+    lines[24] = u"MacroItemLocation:stage=0;stage0Index=3;stage1Index=0;stage2Index=0;";  // C at 3
     writeLines(lines);
     MacroLibrary library;
-    EXPECT_TRUE(ReadMacroLibraryFile(path, library).success);
-    EXPECT_EQ(namesOf(library), (std::vector<std::string>{"B"}));
-    EXPECT_EQ(library.ItemAt(MacroLocation::root(0))->macro->macroKeyIndex, 2u);
+    const MacroLibraryReadResult result = ReadMacroLibraryFile(path, library);
+    EXPECT_FALSE(result.success);  // not where the file put it
+    EXPECT_TRUE(result.complete());
+    EXPECT_EQ(result.movedItems, 1);
+    EXPECT_EQ(library.ItemAt(MacroLocation::root(0))->name, u"A");
+    EXPECT_EQ(library.ItemAt(MacroLocation::root(1))->name, u"B");
+    EXPECT_EQ(library.ItemAt(MacroLocation::root(1))->macro->macroKeyIndex, 2u);
+    EXPECT_EQ(library.ItemAt(MacroLocation::root(3))->name, u"C");
 }
 
-TEST_F(MacroLibraryFileTest, AMalformedBlockEndsTheLoadKeepingWhatCameBefore) {
+TEST_F(MacroLibraryFileTest, ABlockForAFullRowIsLeftOutAndCounted) {
+    MacroLibrary full;
+    for (int i = 0; i < MacroLocation::kSlots; ++i) {
+        MacroLocation sel;
+        full.AddFolder(u"F" + formatDec(i), sel);
+    }
+    ASSERT_EQ(WriteMacroLibraryFile(path, full, MacroLocation::none()), MacroLibraryWrite::Written);
+    Lines lines = linesOf(readBytes(path));
+    // One more root folder, for a taken slot of the full row.
+    for (const char16_t* line :
+         {u"++++++++MacroItemName=extra",
+          u"MacroItemLocation:stage=0;stage0Index=7;stage1Index=0;stage2Index=0;",
+          u"MacroItemIsFolder=1", u"MacroItemFolderIsOpen=0"})
+        lines.push_back(line);
+    writeLines(lines);
+    MacroLibrary library;
+    const MacroLibraryReadResult result = ReadMacroLibraryFile(path, library);
+    EXPECT_FALSE(result.complete());
+    EXPECT_EQ(result.droppedBlocks, 1);
+    EXPECT_EQ(result.items, MacroLocation::kSlots);
+}
+
+TEST_F(MacroLibraryFileTest, AMalformedBlockIsLeftOutAndTheBlocksAfterItAreRead) {
     struct Case {
         const char* what;
         size_t line;  // line of B's block (lines 13..22) to replace
@@ -256,17 +301,60 @@ TEST_F(MacroLibraryFileTest, AMalformedBlockEndsTheLoadKeepingWhatCameBefore) {
         {"negative action count", 20, u"MacroActionNum=-1"},
         {"1599 action characters", 22, u"AllAction=" + actions.substr(1)},
         {"1601 action characters", 22, u"AllAction=" + actions + u"0"},
+        {"a name line in place of a block's line", 22, u"++++++++MacroItemName=B2"},
     };
-    const Lines base = twoMacroLines();
-    ASSERT_EQ(base.size(), 23u);
+    const Lines base = threeMacroLines();
+    ASSERT_EQ(base.size(), 33u);
     for (const Case& c : cases) {
         Lines lines = base;
         lines[c.line] = c.text;
         writeLines(lines);
         MacroLibrary library;
-        EXPECT_FALSE(ReadMacroLibraryFile(path, library).success) << c.what;
-        EXPECT_EQ(namesOf(library), (std::vector<std::string>{"A"})) << c.what;
+        const MacroLibraryReadResult result = ReadMacroLibraryFile(path, library);
+        EXPECT_FALSE(result.success) << c.what;
+        EXPECT_FALSE(result.complete()) << c.what;
+        EXPECT_GE(result.droppedBlocks, 1) << c.what;
+        const std::vector<std::string> names = namesOf(library);
+        ASSERT_FALSE(names.empty()) << c.what;
+        EXPECT_EQ(names.front(), "A") << c.what;
+        EXPECT_EQ(names.back(), "C") << c.what;
+        EXPECT_EQ(library.ItemAt(MacroLocation::root(2))->macro->macroKeyIndex, 3u) << c.what;
     }
+}
+
+// A name with a line break, as files written before names were cleaned hold them, splits its
+// block: every item before and after it, on every level, is still read.
+TEST_F(MacroLibraryFileTest, ALineBreakInANameLosesOnlyThatItem) {
+    MacroLibrary library;
+    MacroLocation sel;
+    library.AddMacro(u"before", sel);
+    MacroLocation folder;
+    library.AddFolder(u"Games", folder);
+    MacroLocation inner = folder;
+    library.AddFolder(u"Shooter", inner);
+    for (const char16_t* name : {u"Burst", u"broken", u"Reload"}) {
+        MacroLocation at = inner;
+        library.AddMacro(name, at);
+    }
+    sel = {};
+    library.AddMacro(u"after", sel);
+    ASSERT_EQ(WriteMacroLibraryFile(path, library, MacroLocation::none()),
+              MacroLibraryWrite::Written);
+    Lines lines = linesOf(readBytes(path));
+    for (Text& line : lines) {
+        if (line == u"\t\t++++++++MacroItemName=broken")
+            line = u"\t\t++++++++MacroItemName=two\nlines";
+    }
+    writeRaw(utf16le(joined(lines)));
+
+    MacroLibrary back;
+    const MacroLibraryReadResult result = ReadMacroLibraryFile(path, back);
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.droppedBlocks, 1);
+    EXPECT_GT(result.skippedLines, 0);
+    EXPECT_EQ(namesOf(back),
+              (std::vector<std::string>{"before", "Games", "after", "Shooter", "Burst", "Reload"}));
+    EXPECT_EQ(back.ItemAt(MacroLocation::level2(1, 0, 2))->name, u"Reload");
 }
 
 TEST_F(MacroLibraryFileTest, ALocationIgnoresIndexesBelowItsLevel) {
@@ -289,32 +377,49 @@ TEST_F(MacroLibraryFileTest, ATruncatedFileKeepsTheCompleteBlocks) {
     }
 }
 
-TEST_F(MacroLibraryFileTest, ABadHeaderLeavesAnEmptyLibrary) {
+TEST_F(MacroLibraryFileTest, ABadHeaderIsDamageButTheBlocksAreStillRead) {
     const Lines base = twoMacroLines();
     struct Case {
         const char* what;
         std::string bytes;
+        std::vector<std::string> kept;
     };
     Lines lowerCase = base, noKey = base, badSelect = base;
     lowerCase[0] = u"[macrolibrary]";
     noKey[1] = u"MacroKeyIndex";
     badSelect[2] = u"Select Locaton:stage=-1;stage0Index=0;stage1Index=0";
+    const std::vector<std::string> both = {"A", "B"};
     const Case cases[] = {
-        {"carriage returns", utf16le(joined(base, u"\r\n"))},
-        {"first line", utf16le(joined(lowerCase))},
-        {"key index line", utf16le(joined(noKey))},
-        {"location line", utf16le(joined(badSelect))},
-        {"an empty file", ""},
-        {"no byte-order mark", utf16le(joined(base)).substr(2)},
+        // Every line keeps its carriage return: the actions lines are one character too long.
+        {"carriage returns", utf16le(joined(base, u"\r\n")), {}},
+        {"first line", utf16le(joined(lowerCase)), both},
+        {"key index line", utf16le(joined(noKey)), both},
+        {"location line", utf16le(joined(badSelect)), both},
+        {"an empty file", "", {}},
+        {"no byte-order mark", utf16le(joined(base)).substr(2), both},
     };
     for (const Case& c : cases) {
         writeRaw(c.bytes);
         MacroLibrary library;
         MacroLocation sel;
         library.AddMacro(u"old", sel);
-        EXPECT_FALSE(ReadMacroLibraryFile(path, library).success) << c.what;
-        EXPECT_EQ(library.VisibleRowCount(), 0) << c.what;
+        const MacroLibraryReadResult result = ReadMacroLibraryFile(path, library);
+        EXPECT_FALSE(result.success) << c.what;
+        EXPECT_FALSE(result.complete()) << c.what;
+        EXPECT_EQ(namesOf(library), c.kept) << c.what;
+        EXPECT_EQ(result.selected, MacroLocation::none()) << c.what;
     }
+}
+
+TEST_F(MacroLibraryFileTest, AFileOverTheSizeLimitIsDamage) {
+    std::string bytes = utf16le(joined(twoMacroLines()));
+    bytes.resize(static_cast<size_t>(CStdioFileEx::kMaxFileBytes) + 2, '\0');
+    writeRaw(bytes);
+    MacroLibrary library;
+    const MacroLibraryReadResult result = ReadMacroLibraryFile(path, library);
+    EXPECT_TRUE(result.opened);
+    EXPECT_TRUE(result.cutShort);
+    EXPECT_FALSE(result.complete());
 }
 
 TEST_F(MacroLibraryFileTest, ASelectedLocationOutsideTheTreeIsNone) {
@@ -363,17 +468,92 @@ TEST_F(MacroLibraryFileTest, NewMacrosNeverReuseAKeyOfTheFile) {
 TEST_F(MacroLibraryFileTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     MacroLibrary library;
     buildExample(library);
-    EXPECT_FALSE(WriteMacroLibraryFile((dir / "no/such/folder.mlf").string(), library,
-                                       MacroLocation::none()));
+    EXPECT_EQ(WriteMacroLibraryFile((dir / "no/such/folder.mlf").string(), library,
+                                    MacroLocation::none()),
+              MacroLibraryWrite::Failed);
     fs::copy_file(golden, path, fs::copy_options::overwrite_existing);
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     MacroLibrary empty;
-    const bool written = WriteMacroLibraryFile(path, empty, MacroLocation::none());
+    const bool written =
+        WriteMacroLibraryFile(path, empty, MacroLocation::none()) == MacroLibraryWrite::Written;
     fs::permissions(dir, fs::perms::owner_all);
     if (geteuid() != 0) {
         EXPECT_FALSE(written);
         EXPECT_EQ(readBytes(path), readBytes(golden));
     }
+}
+
+// Every character that could split or corrupt a line reaches the file as a space, whatever the
+// library holds, so the file (the library's own and each export) reads back whole.
+TEST_F(MacroLibraryFileTest, NoNameSplitsItsLine) {
+    MacroLibrary library;
+    MacroLocation folder;
+    library.AddFolder(u"F", folder);
+    int added = 0;
+    std::vector<char16_t> breaking;
+    for (char16_t c = 0; c <= 0x9F; ++c) {
+        if (c < 0x20 || c >= 0x7F) breaking.push_back(c);
+    }
+    breaking.push_back(u'\u2028');
+    breaking.push_back(u'\u2029');
+    for (const char16_t c : breaking) {
+        // Straight into the slots, as a file read earlier could have put them.
+        const MacroLocation at =
+            added < MacroLocation::kSlots - 1
+                ? MacroLocation::root(added + 1)
+                : MacroLocation::level1(0, added - (MacroLocation::kSlots - 1));
+        auto record = std::make_unique<MacroRecord>();
+        record->macroKeyIndex = static_cast<uint32_t>(added + 1);
+        ASSERT_TRUE(library.SetMacroItem(at, Text(u"a") + c + u"b", std::move(record)));
+        ++added;
+    }
+    for (const MacroLocation& selected : {MacroLocation::none(), MacroLocation::level1(0, 3)}) {
+        ASSERT_EQ(WriteMacroLibraryFile(path, library, selected), MacroLibraryWrite::Written);
+        const Lines lines = linesOf(readBytes(path));
+        EXPECT_EQ(lines.size(), 3u + 4u + 10u * breaking.size());
+        MacroLibrary back;
+        const MacroLibraryReadResult result = ReadMacroLibraryFile(path, back);
+        EXPECT_TRUE(result.success);
+        EXPECT_EQ(result.items, library.UsedSlotCount());
+        EXPECT_EQ(result.selected, selected);
+        back.ForEachUsedSlot([&](const MacroLocation& at, const MacroItem& item) {
+            if (at.stage != 0 || at.stage0Index != 0) {
+                EXPECT_EQ(item.name, u"a b");
+            }
+        });
+    }
+}
+
+TEST_F(MacroLibraryFileTest, ALibraryTheReaderWouldRefuseIsNotWritten) {
+    MacroLibrary small;
+    buildExample(small);
+    ASSERT_EQ(WriteMacroLibraryFile(path, small, MacroLocation::none()),
+              MacroLibraryWrite::Written);
+    const std::string old = readBytes(path);
+
+    // A name that just fits its line at the root is one tab too long two levels down.
+    const Text longName(CStdioFileEx::kMaxLineUnits - 22, u'n');
+    MacroLibrary deep;
+    deep.SetMacroItem(MacroLocation::root(0), longName, std::make_unique<MacroRecord>());
+    EXPECT_EQ(WriteMacroLibraryFile(path, deep, MacroLocation::none()), MacroLibraryWrite::Written);
+    ASSERT_EQ(WriteMacroLibraryFile(path, small, MacroLocation::none()),
+              MacroLibraryWrite::Written);
+    deep.SetMacroItem(MacroLocation::level2(0, 0, 0), longName, std::make_unique<MacroRecord>());
+    EXPECT_EQ(WriteMacroLibraryFile(path, deep, MacroLocation::none()),
+              MacroLibraryWrite::NotReadable);
+    EXPECT_TRUE(readBytes(path) == old);
+
+    // More macros than the file's size limit holds.
+    MacroLibrary large;
+    const size_t needed = CStdioFileEx::kMaxFileBytes / 3000;  // a block takes about 3.4 kB
+    for (size_t n = 0; n < needed; ++n) {
+        const auto i = static_cast<int>(n / 3600), j = static_cast<int>(n / 60 % 60),
+                   k = static_cast<int>(n % 60);
+        large.SetMacroItem(MacroLocation::level2(i, j, k), u"M", std::make_unique<MacroRecord>());
+    }
+    EXPECT_EQ(WriteMacroLibraryFile(path, large, MacroLocation::none()),
+              MacroLibraryWrite::TooLarge);
+    EXPECT_TRUE(readBytes(path) == old);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/UserText.h"
 #include "settings/ConfigModel.h"
 #include "settings/ProfileFile.h"
 #include "settings/TestFiles.h"
@@ -68,6 +69,34 @@ TEST(ProfileActions, ImportingSomethingElseLeavesTheSlotAlone) {
     ProfileRecord written;
     ASSERT_TRUE(ReadProfileFile(written, model.profilePath(3)));
     EXPECT_EQ(written, model.profiles[1]);
+}
+
+// An imported file's names are kept as the name dialogs keep them; a profile name of nothing but
+// controls and blanks keeps the slot's own name.
+TEST(ProfileActions, AnImportedProfilesNamesAreCleaned) {
+    test::TempDir dir;
+    ConfigModel model;
+    model.dataDirectory = dir.dir();
+    std::filesystem::create_directories(dir.dir() + "config");
+    model.LoadSettings();
+    ProfileRecord imported = model.profiles[0];
+    imported.setValue(kProfileName, u"\tRacing\rnight ");
+    imported.buttons[2].name = u"Fire\u0085";
+    imported.buttons[2].macro.name = Text(300, u'm');
+    ASSERT_TRUE(SaveProfileFile(imported, dir.file("racing.psf")));
+    ASSERT_TRUE(ImportProfileFile(model, 2, dir.file("racing.psf")));
+    EXPECT_EQ(model.profiles[2].value(kProfileName), u"Racing night");
+    EXPECT_EQ(model.profiles[2].buttons[2].name, u"Fire");
+    EXPECT_EQ(model.profiles[2].buttons[2].macro.name, Text(kMaxNameLength, u'm'));
+
+    const Text before = model.profiles[1].value(kProfileName);
+    imported.setValue(kProfileName, u"\x1B\x07  ");
+    ASSERT_TRUE(SaveProfileFile(imported, dir.file("blank.psf")));
+    ASSERT_TRUE(ImportProfileFile(model, 1, dir.file("blank.psf")));
+    EXPECT_EQ(model.profiles[1].value(kProfileName), before);
+    ProfileRecord written;
+    ASSERT_TRUE(ReadProfileFile(written, model.profilePath(2)));
+    EXPECT_EQ(written.value(kProfileName), u"Racing night");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <vector>
@@ -133,6 +134,45 @@ TEST(ProfileFile, EveryStoredFieldRoundTrips) {
         b.macro.commandActionNum = b.macro.CountDeviceSteps();
     }
     EXPECT_EQ(read, expected);
+}
+
+// Whatever a record holds (a file written by another program, a name from before names were
+// cleaned), no character of a key or value can split or corrupt its line: each such character
+// is written as a space and the file reads back whole.
+TEST(ProfileFile, NoNameOrValueSplitsItsLine) {
+    TempDir tmp;
+    const std::string path = tmp.file("p.psf");
+    Text breaking;
+    for (char16_t c = 0; c <= 0x9F; ++c) {
+        if (c < 0x20 || c >= 0x7F) breaking += c;
+    }
+    breaking += u"\u2028\u2029";
+    for (const char16_t c : breaking) {
+        const Text dirty = Text(u"a") + c + u"b";
+        ProfileRecord r = defaultRecord();
+        r.setValue(kProfileName, dirty);
+        r.setValue(kGameFile0, dirty);
+        r.namedValues[kGameFile1].key = u"Game" + Text(1, c) + u"File1";
+        r.buttons[0].name = dirty;
+        r.buttons[5].macro.name = dirty;
+        r.pollingRateName = dirty;
+        r.lighting1Name = dirty;
+        r.lighting2Name = dirty;
+        ASSERT_TRUE(SaveProfileFile(r, path));
+        const std::string bytes = readBytes(path);
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 93) << static_cast<int>(c);
+        ProfileRecord read;
+        ASSERT_TRUE(ReadProfileFile(read, path)) << static_cast<int>(c);
+        EXPECT_EQ(read.value(kProfileName), u"a b");
+        EXPECT_EQ(read.value(kGameFile0), u"a b");
+        EXPECT_EQ(read.namedValues[kGameFile1].key, u"Game File1");
+        EXPECT_EQ(read.buttons[0].name, u"a b");
+        EXPECT_EQ(read.buttons[5].macro.name, u"a b");
+        EXPECT_EQ(read.pollingRateName, u"a b");
+        EXPECT_EQ(read.lighting1Name, u"a b");
+        EXPECT_EQ(read.lighting2Name, u"a b");
+        EXPECT_EQ(read.value(kPowerDownTime), r.value(kPowerDownTime));
+    }
 }
 
 TEST(ProfileFile, StepCountIsDerivedFromTheActionsRead) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "SettingsFixture.h"
+#include "base/UserText.h"
 #include "settings/ProfileFile.h"
-#include "settings/ProfileName.h"
 
 namespace vexmo {
 namespace {
@@ -134,29 +134,13 @@ TEST_F(ConfigFixture, LoadingMendsTheListingAndTheCurrentSlot) {
     EXPECT_EQ(reloaded.currentSlot(), 4);
 }
 
-TEST(ProfileName, LineBreaksBecomeSpacesAndEverythingElseStays) {
-    const std::pair<Text, Text> cases[] = {
-        {u"Racing", u"Racing"},
-        {u"  a = b  ", u"  a = b  "},
-        {u"赛车 配置", u"赛车 配置"},
-        {u"one\ntwo", u"one two"},
-        {u"one\r\ntwo\rthree", u"one two three"},
-        {u"a\u2028b\u2029c\u0085d\ve\ff", u"a b c d e f"},
-        {u"\n", u" "},
-        {u"", u""},
-        {u"tab\there", u"tab\there"},
-    };
-    for (const auto& [typed, kept] : cases)
-        EXPECT_EQ(CleanProfileName(typed), kept) << toUtf8(typed);
-}
-
 TEST(ProfileName, NamesSurviveTheProfileFile) {
     TempDir tmp;
     for (const Text& typed : {Text(u"赛车 = 2"), Text(u"=x="), Text(u" lead and trail "),
                               Text(u"line\nbreak"), Text(u"ProfileName=Evil\nKey0Name=x")}) {
         ProfileRecord record;
         ResetProfile(record, 1, testLanguage(), 0x3325);
-        record.setValue(kProfileName, CleanProfileName(typed));
+        record.setValue(kProfileName, CleanName(typed));
         ASSERT_TRUE(SaveProfileFile(record, tmp.file("p.psf")));
         ProfileRecord read;
         ASSERT_TRUE(ReadProfileFile(read, tmp.file("p.psf"))) << toUtf8(typed);

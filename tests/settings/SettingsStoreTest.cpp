@@ -55,6 +55,29 @@ TEST(SettingsStore, WritesOnlyWhatItReadsBackWithoutFault) {
     EXPECT_EQ(SettingsStore().Read(tmp.file("missing.ini")), FileState::Missing);
 }
 
+// A path may hold any character; in the file each one that would split or corrupt its line is
+// a space, and the file reads back without fault (the load then replaces the path that no longer
+// names the slot's file).
+TEST(SettingsStore, NoValueSplitsItsLine) {
+    TempDir tmp;
+    const std::string path = tmp.file("config.ini");
+    for (int c = 0; c <= 0x9F; ++c) {
+        if (c >= 0x20 && c < 0x7F) continue;
+        SettingsStore store;
+        store.ResetToDefaults(tmp.dir());
+        Text value = u"/data/a";
+        value += static_cast<char16_t>(c);
+        value += u"b/default0.psf";
+        const Text other = store.ProfileSlotUrl(1);
+        store.SetProfileSlotPath(0, toUtf8(value));
+        ASSERT_TRUE(store.SaveSettings(path)) << c;
+        SettingsStore read;
+        ASSERT_EQ(read.Read(path), FileState::Read) << c;
+        EXPECT_EQ(read.ProfileSlotUrl(0), u"/data/a b/default0.psf") << c;
+        EXPECT_EQ(read.ProfileSlotUrl(1), other) << c;
+    }
+}
+
 TEST(SettingsStore, ReadingCases) {
     struct Case {
         const char* name;

@@ -26,9 +26,12 @@ VEXMO_TEXT_FIT_WINDOW("attention", [](const TextFitContext& c) {
     };
     auto warnings = std::make_shared<Warnings>();
     TextFitScene scene{{}, warnings};
-    for (int message : {151, 152, 155, 400, 401, 402, 403, 410, 411}) {
-        auto dialog = std::make_unique<CAttentionDlg>(c.language, c.language.text(150),
-                                                      c.language.text(message), nullptr);
+    for (int message : {151, 152, 155, 400, 401, 402, 403, 410, 411, 440, 441, 442, 443, 444}) {
+        // A count in a text is shown with its largest value (every slot of the library).
+        Text text = c.language.text(message);
+        if (const size_t at = text.find(u"%1"); at != Text::npos) text.replace(at, 2, u"219660");
+        auto dialog =
+            std::make_unique<CAttentionDlg>(c.language, c.language.text(150), text, nullptr);
         dialog->ShowModeless();
         scene.windows.push_back(dialog.get());
         warnings->dialogs.push_back(std::move(dialog));

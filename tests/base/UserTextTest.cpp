@@ -1,0 +1,72 @@
+#include "base/UserText.h"
+
+#include <gtest/gtest.h>
+
+namespace vexmo {
+namespace {
+
+// Every character that has no place inside a line: C0 (tab included), DEL, C1, U+2028, U+2029.
+Text EveryLineBreakingCharacter() {
+    Text all;
+    for (char16_t c = 0; c < 0x20; ++c)
+        all += c;
+    for (char16_t c = 0x7F; c <= 0x9F; ++c)
+        all += c;
+    return all + u"\u2028\u2029";
+}
+
+TEST(CleanName, ControlsBecomeSpacesAndTheEndsAreTrimmed) {
+    const std::pair<Text, Text> cases[] = {
+        {u"Racing", u"Racing"},
+        {u"  a = b  ", u"a = b"},
+        {u"赛车 配置", u"赛车 配置"},
+        {u"one\ntwo", u"one two"},
+        {u"one\r\ntwo\rthree", u"one two three"},
+        {u"a\u2028b\u2029c\u0085d\ve\ff", u"a b c d e f"},
+        {u"tab\there", u"tab here"},
+        {Text(u"nul\0here", 8), u"nul here"},
+        {u"esc\u001B[2Jx", u"esc [2Jx"},
+        {u"del\u007Fc1\u009B", u"del c1"},
+        {u"\n", u""},
+        {u"\r\n\t ", u""},
+        {u"\u3000wide spaces\u00A0", u"wide spaces"},
+        {u"", u""},
+        {u"two\n\nbreaks", u"two  breaks"},
+    };
+    for (const auto& [typed, kept] : cases)
+        EXPECT_EQ(CleanName(typed), kept) << toUtf8(typed);
+}
+
+TEST(CleanName, NoLineBreakingCharacterSurvives) {
+    const Text all = EveryLineBreakingCharacter();
+    for (const char16_t c : all) {
+        const Text name = CleanName(Text(u"a") + c + u"b");
+        EXPECT_EQ(name, u"a b") << static_cast<int>(c);
+    }
+    EXPECT_EQ(CleanName(all), u"");
+}
+
+TEST(CleanName, IsKeptWithinTheLengthWithoutSplittingACharacter) {
+    EXPECT_EQ(CleanName(Text(300, u'x')), Text(kMaxNameLength, u'x'));
+    EXPECT_EQ(CleanName(Text(kMaxNameLength, u'y')).size(), kMaxNameLength);
+    // The limit falls between the two halves of U+1F600: the whole character goes.
+    const Text face = u"\U0001F600";
+    EXPECT_EQ(CleanName(Text(kMaxNameLength - 1, u'z') + face), Text(kMaxNameLength - 1, u'z'));
+    EXPECT_EQ(CleanName(Text(kMaxNameLength - 2, u'z') + face),
+              Text(kMaxNameLength - 2, u'z') + face);
+    // Blanks the cut leaves at the end go too; leading blanks do not count against the length.
+    EXPECT_EQ(CleanName(u"ab  cd", 4), u"ab");
+    EXPECT_EQ(CleanName(u"\n\n  abcd", 4), u"abcd");
+}
+
+TEST(LineSafe, ReplacesEachLineBreakingCharacterByOneSpace) {
+    const Text all = EveryLineBreakingCharacter();
+    EXPECT_EQ(LineSafe(all), Text(all.size(), u' '));
+    EXPECT_EQ(LineSafe(u" keeps = its blanks \u00E9 "), u" keeps = its blanks \u00E9 ");
+    Text out = u"Key=";
+    AppendLineSafe(out, u"a\r\nb");
+    EXPECT_EQ(out, u"Key=a  b");
+}
+
+}  // namespace
+}  // namespace vexmo

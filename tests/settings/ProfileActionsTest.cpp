@@ -94,6 +94,8 @@ TEST(ProfileActions, AnImportedProfilesNamesAreCleaned) {
     ASSERT_TRUE(SaveProfileFile(imported, dir.file("blank.psf")));
     ASSERT_TRUE(ImportProfileFile(model, 1, dir.file("blank.psf")));
     EXPECT_EQ(model.profiles[1].value(kProfileName), before);
+    // The caller saves; the cleaned name is what reaches the slot's file.
+    ASSERT_TRUE(model.SaveFiles().ok());
     ProfileRecord written;
     ASSERT_TRUE(ReadProfileFile(written, model.profilePath(2)));
     EXPECT_EQ(written.value(kProfileName), u"Racing night");

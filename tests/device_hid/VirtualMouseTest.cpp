@@ -504,6 +504,43 @@ TEST_F(VirtualMouseTest, UnplugWakesABlockedReaderAndFailsOpenDevices) {
     EXPECT_EQ(notices.size(), 2u);
 }
 
+TEST(VirtualMouse, SeparateVendorNodesArriveOneByOne) {
+    ManualClock clock;
+    VirtualMouse mouse(clock, MouseConfig::factory(), VendorNodes::Separate);
+    const auto interfacesOf = [&](uint16_t product) {
+        std::vector<std::string> paths;
+        for (const InterfaceInfo& i : mouse.enumerate()) {
+            if (i.product == product) paths.push_back(i.path);
+        }
+        return paths;
+    };
+    // Mouse, three collections of the keys node, then the input node before the feature node.
+    const std::vector<std::string> all = interfacesOf(kFirst);
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(all[4], "virtual/5b2e/2#0");
+    EXPECT_EQ(all[5], "virtual/5b2e/3#0");
+    EXPECT_EQ(interfacesOf(kSecond).size(), 6u) << "0x5B2F keeps its shared vendor node";
+
+    std::vector<bool> notices;
+    mouse.setHotplugCallback([&](uint16_t, bool arrived) { notices.push_back(arrived); });
+    mouse.unplug(kFirst);
+    EXPECT_FALSE(mouse.plug(kFirst, "vendor")) << "no shared node in this layout";
+    ASSERT_TRUE(mouse.plug(kFirst, "feature"));
+    EXPECT_TRUE(mouse.isPlugged(kFirst));
+    const std::vector<std::string> featureOnly = interfacesOf(kFirst);
+    EXPECT_EQ(featureOnly, std::vector<std::string>{"virtual/5b2e/3#0"});
+    const auto feature = mouse.open(featureOnly[0]);
+    ASSERT_NE(feature, nullptr);
+    EXPECT_EQ(feature->info().featureReportLength, 33);
+    EXPECT_EQ(feature->info().inputReportLength, 0);
+
+    ASSERT_TRUE(mouse.plug(kFirst, "input"));
+    EXPECT_TRUE(feature->setFeature(command(0x07, {2}))) << "a later node leaves earlier ones open";
+    mouse.plug(kFirst);
+    EXPECT_EQ(interfacesOf(kFirst), all);
+    EXPECT_EQ(notices, (std::vector<bool>{false, true, true, true}));
+}
+
 TEST_F(VirtualMouseTest, InterruptEndsABlockedRead) {
     const auto input = openInput(kSecond);
     int result = 0;

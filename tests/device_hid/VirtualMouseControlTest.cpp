@@ -59,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](VirtualMouse& m) { return m.config().pollingCode == 2; }},
         ControlCase{"unplug 5b2e", "", [](VirtualMouse& m) { return !m.isPlugged(0x5B2E); }},
         ControlCase{"unplug 5B2F", "", [](VirtualMouse& m) { return !m.isPlugged(0x5B2F); }},
-        ControlCase{"plug 5b2f", "", unchanged},
-        ControlCase{"plug 5b2e keys", "", unchanged},
+        ControlCase{"plug 5b2f", "", unchanged}, ControlCase{"plug 5b2e keys", "", unchanged},
         ControlCase{"plug 5b2e wheel", "has no node \"wheel\"", unchanged},
         ControlCase{"unplug 5b2e vendor", "usage: unplug", unchanged},
         ControlCase{

@@ -157,8 +157,10 @@ public:
         return true;
     }
 
+    // An interface without the change report blocks like any other until its product goes: a
+    // hidraw node that never sends a report keeps its reader waiting.
     int readInput(std::span<uint8_t> buffer) override {
-        if (info_.inputReportLength == 0 || buffer.empty()) return -1;
+        if (buffer.empty()) return -1;
         std::unique_lock lock(state_->mutex);
         state_->wake.wait(lock, [&] { return interrupted_ || !alive() || !reader_.queue.empty(); });
         if (interrupted_ || !alive()) return -1;

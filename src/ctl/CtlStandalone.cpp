@@ -46,13 +46,29 @@ CtlResult CtlStandalone::Run(const CtlRequest& request) {
             session_->UploadPending();
         }
     }
-    return RunCommand(request, *this);
+    CtlResult result = RunCommand(request, *this);
+    if (result.code == kCtlDone && uploadFailed_) return UploadFailed();
+    return result;
+}
+
+CtlResult CtlStandalone::UploadFailed() {
+    // A fresh scan tells a mouse that went away from one that refused.
+    DeviceLink& link = session_->link();
+    link.ConnectDevices();
+    if (!link.connected())
+        return {kCtlNoMouse,
+                {},
+                "vexmoctl: the mouse went away before it took the change; the profile keeps "
+                "it\n"};
+    return {kCtlRefused, {}, "vexmoctl: the mouse did not take the change; the profile keeps it\n"};
 }
 
 void CtlStandalone::Apply(unsigned uploadGroups, bool pageWrite) {
     if (pageWrite) NormaliseAsPageWrite(model_.currentProfile());
     session_->ScheduleUpload(uploadGroups);
     session_->UploadPending();
+    // A group whose send failed stays pending.
+    if (session_->uploader().pending() != 0) uploadFailed_ = true;
     SaveFiles();
 }
 

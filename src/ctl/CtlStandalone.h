@@ -45,11 +45,14 @@ private:
 
     void Load();
     void SaveFiles();
+    // A command whose upload failed: the mouse went away meanwhile, or refused a report.
+    CtlResult UploadFailed();
 
     Options options_;
     ConfigModel model_;
     MacroLibrary library_;
     std::unique_ptr<DeviceSession> session_;
+    bool uploadFailed_ = false;
 };
 
 }  // namespace vexmo

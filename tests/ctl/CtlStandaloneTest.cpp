@@ -287,6 +287,71 @@ TEST_F(CtlStandaloneTest, WithoutAMouseChangesAreRefusedAndReadingWorks) {
     EXPECT_EQ(run({"profile", "list"}).out, "* 1 Profile 1\n  2 Profile 2\n  3 Profile 3\n");
 }
 
+// The simulated mouse behind devices whose feature report of one command fails: the mouse
+// refuses it, or is pulled out (both products) while it is on its way.
+class FailingCommand final : public hid::HidBackend {
+public:
+    FailingCommand(hid::VirtualMouse& mouse, uint8_t command, bool pullOut)
+        : mouse_(mouse), command_(command), pullOut_(pullOut) {}
+    std::vector<hid::InterfaceInfo> enumerate() override { return mouse_.enumerate(); }
+    std::unique_ptr<hid::Device> open(const std::string& path) override {
+        auto inner = mouse_.open(path);
+        return inner ? std::make_unique<Device>(*this, std::move(inner)) : nullptr;
+    }
+
+private:
+    class Device final : public hid::Device {
+    public:
+        Device(FailingCommand& owner, std::unique_ptr<hid::Device> inner)
+            : owner_(owner), inner_(std::move(inner)) {}
+        const hid::InterfaceInfo& info() const override { return inner_->info(); }
+        bool setFeature(std::span<const uint8_t> report) override {
+            if (report.size() > 2 && report[2] == owner_.command_) {
+                if (owner_.pullOut_) {
+                    owner_.mouse_.unplug(0x5B2E);
+                    owner_.mouse_.unplug(0x5B2F);
+                }
+                return false;
+            }
+            return inner_->setFeature(report);
+        }
+        bool getFeature(std::span<uint8_t> report) override { return inner_->getFeature(report); }
+        int readInput(std::span<uint8_t> buffer) override { return inner_->readInput(buffer); }
+        void interrupt() override { inner_->interrupt(); }
+
+    private:
+        FailingCommand& owner_;
+        std::unique_ptr<hid::Device> inner_;
+    };
+
+    hid::VirtualMouse& mouse_;
+    uint8_t command_;
+    bool pullOut_;
+};
+
+TEST_F(CtlStandaloneTest, AnUploadThatFailsIsNoSuccessAndTheProfileKeepsTheChange) {
+    struct Case {
+        bool pullOut;
+        int code;
+        const char* err;
+    };
+    for (const Case c :
+         {Case{true, kCtlNoMouse,
+               "vexmoctl: the mouse went away before it took the change; the profile keeps it\n"},
+          Case{false, kCtlRefused,
+               "vexmoctl: the mouse did not take the change; the profile keeps it\n"}}) {
+        mouse.plug(0x5B2E);
+        mouse.plug(0x5B2F);
+        ASSERT_EQ(run({"button", "2", "right"}).code, kCtlDone);
+        FailingCommand backend(mouse, 0x04, c.pullOut);
+        const CtlResult result = runOn(backend, {"button", "2", "forward"});
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(saved(0).buttons[1].name, u"Forward") << c.pullOut;
+    }
+}
+
 TEST_F(CtlStandaloneTest, AMouseThatCannotBeOpenedNamesItsNodeAndTheRule) {
     hid::test::FakeHidrawTree tree;
     // The node is in sysfs, but /dev has nothing to open, as without the udev rule.

@@ -1,0 +1,367 @@
+// vexmo-kernel-checks: the kernel test's checks that need a link to the mouse that lives on,
+// run inside the guest against vexmo-uhid-mouse. The link runs on the hidraw backend and takes
+// udev's notices as the window does (DeviceSession, UdevMonitor, the one-second device tick).
+// Each check prints "ok: …" or "FAIL: …"; the exit status is the number of failures.
+//
+//   vexmo-kernel-checks events CONTROL NODES [--separate-5b2e]
+//   vexmo-kernel-checks unplug-during-upload CONTROL NODES -- VEXMOCTL ARGS…
+//
+// CONTROL is the uhid mouse's command FIFO, NODES the file its standard error goes to.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/Clock.h"
+#include "device/DeviceSession.h"
+#include "device/hid/HidrawBackend.h"
+#include "device/hid/MouseInterfaces.h"
+#include "device/hid/UdevMonitor.h"
+#include "macros/MacroLibrary.h"
+#include "settings/ConfigModel.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace vexmo;
+using Clock = std::chrono::steady_clock;
+
+int failures = 0;
+
+void check(bool ok, const std::string& what, const std::string& detail = {}) {
+    std::printf("%s: %s%s%s\n", ok ? "ok" : "FAIL", what.c_str(), detail.empty() ? "" : ": ",
+                detail.c_str());
+    std::fflush(stdout);
+    if (!ok) ++failures;
+}
+
+int64_t msSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// The uhid mouse's standard error: its nodes as they come, its faults.
+class NodeLog {
+public:
+    explicit NodeLog(std::string path) : path_(std::move(path)) {}
+
+    std::vector<std::string> lines() const {
+        std::vector<std::string> all;
+        std::ifstream in(path_);
+        for (std::string line; std::getline(in, line);)
+            all.push_back(line);
+        return all;
+    }
+    // Marks the present end: later waits look only at lines written after it.
+    void mark() { from_ = lines().size(); }
+    // The rest of the first line after the mark that starts with prefix, waiting up to 5 s.
+    std::optional<std::string> waitFor(const std::string& prefix) const {
+        const auto start = Clock::now();
+        do {
+            const auto all = lines();
+            for (size_t i = from_; i < all.size(); ++i) {
+                if (all[i].starts_with(prefix)) return all[i].substr(prefix.size());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } while (msSince(start) < 5000);
+        return std::nullopt;
+    }
+    // Whether a line after the mark starts with prefix, without waiting.
+    bool seen(const std::string& prefix) const {
+        const auto all = lines();
+        for (size_t i = from_; i < all.size(); ++i) {
+            if (all[i].starts_with(prefix)) return true;
+        }
+        return false;
+    }
+    // Faults the uhid mouse saw since the start.
+    std::vector<std::string> faults() const {
+        std::vector<std::string> found;
+        for (const std::string& line : lines()) {
+            if (line.starts_with("violation:") || line.starts_with("error:")) found.push_back(line);
+        }
+        return found;
+    }
+
+private:
+    std::string path_;
+    size_t from_ = 0;
+};
+
+void command(const std::string& fifo, const std::string& line) {
+    std::ofstream out(fifo);
+    out << line << '\n';
+}
+
+// What the window would show: the change reports the readers hand over, and the timers.
+class RecordingHost final : public DeviceHost {
+public:
+    void postDeviceChange(uint8_t pollingCode, uint8_t levelByte) override {
+        std::lock_guard lock(mutex_);
+        levels_.push_back(levelByte);
+    }
+    void startTimer(int id, int) override { timers_.push_back(id); }
+    void killTimer(int) override {}
+    void showUploadProgress() override {}
+    void refreshDisplay() override {}
+    void setWorkingDpiPosition(int) override {}
+    void onSensorChanged() override {}
+    void armDeferredSave() override {}
+
+    bool takeTimer(int id) { return std::erase(timers_, id) > 0; }
+    bool hasLevel(uint8_t level) {
+        std::lock_guard lock(mutex_);
+        return std::find(levels_.begin(), levels_.end(), level) != levels_.end();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<uint8_t> levels_;
+    std::vector<int> timers_;
+};
+
+// The device side of the window on the real kernel: udev's notices, the device tick and the
+// upload timer, all on this thread.
+class Window {
+public:
+    explicit Window(const std::string& dataDirectory) {
+        model_.dataDirectory = dataDirectory;
+        std::filesystem::create_directories(model_.configFolder());
+        model_.LoadSettings();
+        model_.BuildDpiSteps();
+        session_ = std::make_unique<DeviceSession>(model_, library_, backend_, clock_, host_);
+    }
+    ~Window() { session_->CloseHandles(); }
+
+    bool udevReachable() const { return udev_.valid(); }
+    void start() {
+        session_->Start();
+        runTimers();
+    }
+    // Handles notices and timers for ms milliseconds, or until `enough` notices of the change
+    // arrived (then 150 ms more for any that follow). Returns the notices of that change.
+    int pump(int ms, std::optional<hid::UdevMonitor::Change> change = {}, int enough = 0) {
+        const auto start = Clock::now();
+        int seen = 0;
+        int limit = ms;
+        while (msSince(start) < limit) {
+            pollfd fd{udev_.fd(), POLLIN, 0};
+            ::poll(&fd, 1, 10);
+            while (auto notice = udev_.receive()) {
+                const bool arrival = notice->change == hid::UdevMonitor::Change::Arrival;
+                if (change && notice->change == *change && ++seen == enough)
+                    limit = static_cast<int>(msSince(start)) + 150;
+                const auto result = session_->OnDeviceChange(
+                    arrival ? DeviceSession::Notice::Arrival : DeviceSession::Notice::Removal);
+                if (result == DeviceSession::NoticeResult::LastRemoved) lastRemoved_ = true;
+            }
+            runTimers();
+            if (Clock::now() - lastTick_ > std::chrono::seconds(1)) {
+                lastTick_ = Clock::now();
+                session_->OnHealthTick();
+            }
+        }
+        return seen;
+    }
+    // Presses the mouse's DPI button until the level reaches a reader (a reader that has just
+    // started may not have its node open yet); false when none does within three seconds.
+    bool pressUntilSeen(const std::string& fifo, int level) {
+        const auto start = Clock::now();
+        while (msSince(start) < 3000) {
+            command(fifo, "dpi-button " + std::to_string(level));
+            pump(250);
+            if (host_.hasLevel(static_cast<uint8_t>(level))) return true;
+        }
+        return false;
+    }
+    bool waitReader(int product, bool running) {
+        const auto start = Clock::now();
+        while (link().readerRunning(product) != running && msSince(start) < 2000)
+            pump(20);
+        return link().readerRunning(product) == running;
+    }
+
+    DeviceLink& link() { return session_->link(); }
+    RecordingHost& host() { return host_; }
+    bool lastRemoved() const { return lastRemoved_; }
+
+private:
+    void runTimers() {
+        if (host_.takeTimer(timer::kUpload)) session_->UploadPending();
+    }
+
+    SteadyClock clock_;
+    ConfigModel model_;
+    MacroLibrary library_;
+    hid::HidrawBackend backend_;
+    RecordingHost host_;
+    hid::UdevMonitor udev_;
+    std::unique_ptr<DeviceSession> session_;
+    Clock::time_point lastTick_ = Clock::now();
+    bool lastRemoved_ = false;
+};
+
+std::string productName(int product) {
+    return product == 0 ? "5b2e" : "5b2f";
+}
+
+// The node paths the uhid mouse named last for a product.
+std::string lastNamed(const NodeLog& log, const std::string& kind, int product) {
+    std::string path;
+    const std::string prefix = kind + " " + productName(product) + " ";
+    for (const std::string& line : log.lines()) {
+        if (line.starts_with(prefix)) path = line.substr(prefix.size());
+    }
+    return path;
+}
+
+void checkPaths(Window& window, const NodeLog& log, int product, const std::string& when) {
+    const std::string feature = lastNamed(log, "feature", product);
+    const std::string input = lastNamed(log, "input", product);
+    const std::string name = productName(product);
+    check(window.link().featurePath(product) == feature,
+          when + ": " + name + " sends through its feature interface",
+          window.link().featurePath(product) + " (the mouse's is " + feature + ")");
+    check(window.link().inputPath(product) == input,
+          when + ": " + name + " reads its input interface",
+          window.link().inputPath(product) + " (the mouse's is " + input + ")");
+}
+
+int events(const std::string& fifo, const std::string& nodesPath, hid::VendorNodes layout) {
+    NodeLog log(nodesPath);
+    Window window("/tmp/kernel-checks/");
+    check(window.udevReachable(), "udev's monitor is reachable");
+
+    // Discovery: both products, the right node of the right interface for each.
+    window.start();
+    check(window.link().present(0) && window.link().present(1), "both products are found");
+    for (int product = 0; product < 2; ++product)
+        checkPaths(window, log, product, "at start");
+    check(window.waitReader(0, true) && window.waitReader(1, true), "both readers run");
+
+    // The mouse's own change reaches the reader through read() on the input node.
+    check(window.pressUntilSeen(fifo, 3), "a DPI button press on the mouse reaches the reader");
+
+    // Hot-plug of product 0x5B2F through udev's notices.
+    using Change = hid::UdevMonitor::Change;
+    const int secondNodes = static_cast<int>(hid::mouseNodes(0x5B2F).size());
+    command(fifo, "unplug 5b2f");
+    const int removals = window.pump(5000, Change::Removal, secondNodes);
+    check(removals == secondNodes, "udev tells the removal of each node of 5b2f",
+          std::to_string(removals) + " of " + std::to_string(secondNodes));
+    check(!window.link().present(1) && window.link().present(0) && !window.lastRemoved(),
+          "5b2f is gone, 5b2e stays");
+    check(window.waitReader(1, false), "the reader of 5b2f ends");
+    log.mark();
+    command(fifo, "plug 5b2f");
+    const int arrivals = window.pump(5000, Change::Arrival, secondNodes);
+    check(arrivals == secondNodes, "udev tells the arrival of each node of 5b2f",
+          std::to_string(arrivals) + " of " + std::to_string(secondNodes));
+    log.waitFor("feature 5b2f ");
+    check(window.link().present(1) && window.waitReader(1, true), "5b2f is back with its reader");
+    checkPaths(window, log, 1, "after plugging 5b2f in again");
+
+    // Product 0x5B2E back with its feature node well before its input node: the feature node
+    // then takes the place the input node had.
+    const auto firstNodes = hid::mouseNodes(0x5B2E, layout);
+    command(fifo, "unplug 5b2e");
+    window.pump(5000, Change::Removal, static_cast<int>(firstNodes.size()));
+    window.waitReader(0, false);
+    std::vector<std::string> order;
+    for (const hid::MouseNode& node : firstNodes) {
+        if (node.name != "input") order.emplace_back(node.name);
+    }
+    if (layout == hid::VendorNodes::Separate) order.emplace_back("input");
+    for (const std::string& node : order) {
+        if (node == "input") window.pump(300);
+        log.mark();
+        command(fifo, "plug 5b2e " + node);
+        window.pump(5000, Change::Arrival, 1);
+        log.waitFor("node 5b2e " + node + " ");
+    }
+    window.pump(300);
+    checkPaths(window, log, 0, "after plugging 5b2e in again node by node");
+    check(window.waitReader(0, true), "the reader of 5b2e runs");
+    check(window.pressUntilSeen(fifo, 2),
+          "a DPI button press reaches the reader after the nodes came in that order");
+
+    const auto faults = log.faults();
+    check(faults.empty(), "the uhid mouse saw no fault", faults.empty() ? "" : faults.front());
+    return failures;
+}
+
+int unplugDuringUpload(const std::string& fifo, const std::string& nodesPath,
+                       std::vector<char*> tool) {
+    NodeLog log(nodesPath);
+    log.mark();
+    command(fifo, "unplug-during 04");
+    if (!log.waitFor("armed: unplug during command 0x04")) {
+        check(false, "the uhid mouse took the command");
+        return failures;
+    }
+    tool.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, tool[0], nullptr, nullptr, tool.data(), environ) != 0) {
+        check(false, "vexmoctl starts", std::strerror(errno));
+        return failures;
+    }
+    std::optional<Clock::time_point> unplugged;
+    const auto start = Clock::now();
+    int status = 0;
+    bool ended = false;
+    while (!ended && msSince(start) < 10000) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!unplugged && log.seen("unplugging both products")) unplugged = Clock::now();
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    const auto end = Clock::now();
+    check(unplugged.has_value(), "the mouse went away while the button report waited");
+    check(ended, "vexmoctl ends after the mouse went away", ended ? "" : "it hangs");
+    if (unplugged && ended) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(end - *unplugged);
+        check(ms.count() <= 1000, "vexmoctl ends within a second of the unplug",
+              std::to_string(ms.count()) + " ms");
+    }
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    check(code == 2, "vexmoctl ends with the no-mouse status 2", "status " + std::to_string(code));
+    return failures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 3 && args[0] == "events") {
+        const bool separate = args.size() == 4 && args[3] == "--separate-5b2e";
+        return events(args[1], args[2],
+                      separate ? hid::VendorNodes::Separate : hid::VendorNodes::Shared);
+    }
+    if (args.size() >= 5 && args[0] == "unplug-during-upload" && args[3] == "--") {
+        return unplugDuringUpload(args[1], args[2], std::vector<char*>(argv + 5, argv + argc));
+    }
+    std::fputs(
+        "usage: vexmo-kernel-checks events CONTROL NODES [--separate-5b2e]\n"
+        "       vexmo-kernel-checks unplug-during-upload CONTROL NODES -- VEXMOCTL ARGS...\n",
+        stderr);
+    return 64;
+}

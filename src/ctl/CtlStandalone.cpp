@@ -47,20 +47,30 @@ CtlResult CtlStandalone::Run(const CtlRequest& request) {
         }
     }
     CtlResult result = RunCommand(request, *this);
-    if (result.code == kCtlDone && uploadFailed_) return UploadFailed();
+    if (result.code == kCtlDone && uploadFailed_) {
+        if (auto failure = RetryUpload()) return *failure;
+    }
     return result;
 }
 
-CtlResult CtlStandalone::UploadFailed() {
-    // A fresh scan tells a mouse that went away from one that refused.
+std::optional<CtlResult> CtlStandalone::RetryUpload() {
+    // A fresh scan tells a mouse that went away from one still there, which gets the change once
+    // more: through its other product when only one went away.
     DeviceLink& link = session_->link();
     link.ConnectDevices();
-    if (!link.connected())
-        return {kCtlNoMouse,
-                {},
-                "vexmoctl: the mouse went away before it took the change; the profile keeps "
-                "it\n"};
-    return {kCtlRefused, {}, "vexmoctl: the mouse did not take the change; the profile keeps it\n"};
+    if (link.connected()) {
+        session_->UploadPending();
+        if (session_->uploader().pending() == 0) return std::nullopt;
+        link.ConnectDevices();
+    }
+    if (!link.connected()) {
+        return CtlResult{kCtlNoMouse,
+                         {},
+                         "vexmoctl: the mouse went away before it took the change; the profile "
+                         "keeps it\n"};
+    }
+    return CtlResult{
+        kCtlRefused, {}, "vexmoctl: the mouse did not take the change; the profile keeps it\n"};
 }
 
 void CtlStandalone::Apply(unsigned uploadGroups, bool pageWrite) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Clock.h"
@@ -45,8 +46,9 @@ private:
 
     void Load();
     void SaveFiles();
-    // A command whose upload failed: the mouse went away meanwhile, or refused a report.
-    CtlResult UploadFailed();
+    // After an upload that failed: the change is sent once more if a fresh scan finds the mouse.
+    // nullopt when that went through; else why not (the mouse went away, or refused it).
+    std::optional<CtlResult> RetryUpload();
 
     Options options_;
     ConfigModel model_;

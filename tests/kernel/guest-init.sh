@@ -15,7 +15,9 @@ mount -t sysfs sysfs /sys
 mount -t devtmpfs devtmpfs /dev
 mount -t tmpfs tmpfs /run
 mount -t tmpfs tmpfs /tmp
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# The sanitizers catch memory faults here too; leaks are left to the suite on the host, as the
+# leak check costs half a second of emulated time at the end of every program.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LANG=C
 
@@ -162,17 +164,24 @@ else
 fi
 
 section "unplug during an upload"
-# Both products pulled out while a button report waits in the kernel.
-vexmo-kernel-checks unplug-during-upload /run/mouse.control /run/mouse.nodes -- \
-    env HOME=/root XDG_DATA_HOME=/tmp/unplug XDG_RUNTIME_DIR=/run/user/0 \
+# Both products pulled out while a button report waits in the kernel, against the same change
+# with the mouse staying.
+vexmo-kernel-checks unplug-during-upload /run/mouse.control /run/mouse.nodes \
+    -- env HOME=/root XDG_DATA_HOME=/tmp/stay XDG_RUNTIME_DIR=/run/user/0 \
+    vexmoctl button 2 forward \
+    -- env HOME=/root XDG_DATA_HOME=/tmp/unplug XDG_RUNTIME_DIR=/run/user/0 \
     vexmoctl button 2 forward || failures=$((failures + 1))
-shown=$(ctl /tmp/unplug --demo show)
-files=$(ls /tmp/unplug/VexmoraData20240827B/config/default?.psf 2>/dev/null | wc -l)
-if [ "$files" = 5 ] && echo "$shown" | grep -q '^  2 forward$'; then
+# The data folder is whole, with no file left half-written beside it, and keeps the change
+# (profile files are UTF-16LE).
+config=/tmp/unplug/VexmoraData20240827B/config
+whole=$(ls $config/default?.psf $config/config.ini 2>/dev/null | wc -l)
+all=$(ls $config | wc -l)
+if [ "$whole" = 6 ] && [ "$all" = 9 ] &&
+    tr -d '\0' <$config/default0.psf | grep -q '^Key1Name=Forward$'; then
     pass "the data folder is intact and keeps the change"
 else
-    fail "the data folder is intact and keeps the change ($files profile files)"
-    echo "$shown"
+    fail "the data folder is intact and keeps the change"
+    ls -l $config
 fi
 
 if grep -q '^violation' /run/mouse.nodes; then

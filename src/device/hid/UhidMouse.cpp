@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "device/hid/ReportDescriptorParser.h"
 
@@ -73,8 +75,11 @@ UhidMouse::UhidMouse(Options options, const Clock& clock)
 }
 
 UhidMouse::~UhidMouse() {
-    for (Node& node : nodes_)
-        destroy(node);
+    std::vector<Node*> present;
+    for (Node& node : nodes_) {
+        if (node.fd >= 0) present.push_back(&node);
+    }
+    remove(present);
 }
 
 void UhidMouse::tell(const std::string& text) const {
@@ -169,16 +174,34 @@ bool UhidMouse::create(Node& node) {
     return true;
 }
 
-void UhidMouse::destroy(Node& node) {
-    if (node.fd < 0) return;
-    uhid_event event{};
-    event.type = UHID_DESTROY;
-    writeEvent(node.fd, event);
-    ::close(node.fd);
-    node.fd = -1;
-    tell("gone " + hex4(node.product) + " " + node.name +
-         (node.devPath.empty() ? "" : " " + node.devPath));
-    node.devPath.clear();
+// The kernel takes a hidraw node away only while no hidraw request is in flight on any node, and
+// such a request may be waiting for this thread's answer. So each node is removed on a thread of
+// its own while this one goes on answering the other nodes. A node's removal fails its own
+// request in flight at once, as the pulled-out mouse's transfers fail.
+void UhidMouse::remove(const std::vector<Node*>& nodes) {
+    std::vector<std::thread> removers;
+    std::atomic<size_t> left = nodes.size();
+    for (Node* node : nodes) {
+        node->going = true;
+        removers.emplace_back([fd = node->fd, &left] {
+            uhid_event event{};
+            event.type = UHID_DESTROY;
+            writeEvent(fd, event);
+            --left;
+        });
+    }
+    while (left > 0)
+        processEvents(kNodePollMs);
+    for (std::thread& remover : removers)
+        remover.join();
+    for (Node* node : nodes) {
+        ::close(node->fd);
+        node->fd = -1;
+        node->going = false;
+        tell("gone " + hex4(node->product) + " " + node->name +
+             (node->devPath.empty() ? "" : " " + node->devPath));
+        node->devPath.clear();
+    }
 }
 
 bool UhidMouse::plug(uint16_t product, std::string_view name) {
@@ -194,9 +217,12 @@ bool UhidMouse::plug(uint16_t product, std::string_view name) {
 }
 
 void UhidMouse::unplug(uint16_t product) {
+    std::vector<Node*> going;
     for (Node& node : nodes_) {
-        if (node.vendor == kVendor && node.product == product) destroy(node);
+        if (node.vendor == kVendor && node.product == product && node.fd >= 0)
+            going.push_back(&node);
     }
+    remove(going);
     firmware_.forget(product);
 }
 
@@ -277,7 +303,7 @@ bool UhidMouse::processEvents(int timeoutMs, int extraFd) {
     std::vector<pollfd> fds;
     std::vector<size_t> owners;
     for (size_t i = 0; i < nodes_.size(); ++i) {
-        if (nodes_[i].fd < 0) continue;
+        if (nodes_[i].fd < 0 || nodes_[i].going) continue;
         fds.push_back({nodes_[i].fd, POLLIN, 0});
         owners.push_back(i);
     }
@@ -356,12 +382,14 @@ void UhidMouse::answerSet(Node& node, uint32_t id, uint8_t reportNumber, uint8_t
     if (unplugDuring_ && data.size() > 2 && data[2] == *unplugDuring_) {
         tell("unplugging both products during command " + hex2(*unplugDuring_));
         unplugDuring_.reset();
-        // The node the kernel waits on goes first, which fails its request at once, as with a
-        // mouse pulled out. (The kernel removes a hidraw node only while no request is in flight
-        // on any node: any other node first would wait out the request's five seconds.)
-        destroy(node);
-        unplug(0x5B2E);
-        unplug(0x5B2F);
+        // Both products at once, this request left unanswered: its node's removal fails it.
+        std::vector<Node*> going;
+        for (Node& n : nodes_) {
+            if (n.vendor == kVendor && n.fd >= 0) going.push_back(&n);
+        }
+        remove(going);
+        firmware_.forget(0x5B2E);
+        firmware_.forget(0x5B2F);
         return;
     }
     uhid_event event{};

@@ -84,10 +84,12 @@ private:
         int featureCollection = -1;  // of the 33-byte feature report 0x0C
         int fd = -1;                 // the uhid handle while the node is in
         std::string devPath;         // the hidraw node once found
+        bool going = false;          // being removed: its requests are left to the kernel
     };
 
     bool create(Node& node);
-    void destroy(Node& node);
+    // Removes the nodes, each on a thread of its own, while this thread answers the others.
+    void remove(const std::vector<Node*>& nodes);
     std::optional<unsigned> findHidraw(const std::string& phys) const;
     std::string physOf(const Node& node) const;
     void handleEvent(Node& node);

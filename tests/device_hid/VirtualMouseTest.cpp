@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -470,6 +471,32 @@ TEST_F(VirtualMouseTest, ChangesGoThroughTheSecondProductWhenTheFirstIsAway) {
     EXPECT_EQ(buffer[4], 2);
     mouse.unplug(kSecond);
     EXPECT_FALSE(mouse.pressDpiButton(2));
+}
+
+// What a read returns within a second; -1 when nothing came (the read is then interrupted).
+int readWithin(Device& device, std::vector<uint8_t>& buffer) {
+    std::atomic<int> length = -2;
+    std::thread reader([&] { length = device.readInput(buffer); });
+    for (int i = 0; i < 100 && length == -2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    device.interrupt();
+    reader.join();
+    return length;
+}
+
+// As hidraw does, the change report reaches every device open on the node that carries it,
+// whichever of the node's collections it was opened through, and no device of another node.
+TEST_F(VirtualMouseTest, EveryDeviceOfTheChangeReportsNodeGetsIt) {
+    mouse.unplug(kFirst);
+    const auto feature = openFeature(kSecond);  // the other collection of the shared node
+    const auto keys = openWhere(kSecond, [](const InterfaceInfo& i) { return i.usage == 0x06; });
+    ASSERT_TRUE(feature && keys);
+    ASSERT_TRUE(mouse.pressDpiButton(2));
+    std::vector<uint8_t> buffer(33);
+    EXPECT_EQ(readWithin(*feature, buffer), 33);
+    EXPECT_EQ(buffer[0], 0x05);
+    EXPECT_EQ(buffer[4], 2);
+    EXPECT_EQ(readWithin(*keys, buffer), -1);
 }
 
 TEST_F(VirtualMouseTest, UnplugWakesABlockedReaderAndFailsOpenDevices) {

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -245,6 +246,30 @@ void checkPaths(Window& window, const NodeLog& log, int product, const std::stri
           window.link().inputPath(product) + " (the mouse's is " + input + ")");
 }
 
+// A handle opened through the feature collection of 5b2f's shared vendor node gets the node's
+// input reports too: the kernel hands them to every handle of the node, whichever collection it
+// was opened as. Product 5b2e is out, so the change goes out on 5b2f.
+void checkEveryHandleReads(const std::string& fifo, const std::string& featurePath) {
+    hid::HidrawBackend backend;
+    const auto device = backend.open(featurePath);
+    if (!device) {
+        check(false, "5b2f's feature interface opens", featurePath);
+        return;
+    }
+    std::atomic<int> length = -1;
+    std::vector<uint8_t> buffer(33, 0);
+    std::thread reader([&] { length = device->readInput(buffer); });
+    command(fifo, "dpi-button 5");
+    const auto start = Clock::now();
+    while (msSince(start) < 3000 && length < 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    device->interrupt();
+    reader.join();
+    check(length == 33 && buffer[0] == 0x05 && buffer[4] == 5,
+          "a handle of the node's feature collection reads its input reports too",
+          "read " + std::to_string(length) + " bytes");
+}
+
 int events(const std::string& fifo, const std::string& nodesPath, hid::VendorNodes layout) {
     NodeLog log(nodesPath);
     Window window("/tmp/kernel-checks/");
@@ -285,6 +310,7 @@ int events(const std::string& fifo, const std::string& nodesPath, hid::VendorNod
     command(fifo, "unplug 5b2e");
     window.pump(5000, Change::Removal, static_cast<int>(firstNodes.size()));
     window.waitReader(0, false);
+    checkEveryHandleReads(fifo, lastNamed(log, "feature", 1));
     std::vector<std::string> order;
     for (const hid::MouseNode& node : firstNodes) {
         if (node.name != "input") order.emplace_back(node.name);

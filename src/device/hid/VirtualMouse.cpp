@@ -100,6 +100,21 @@ struct VirtualMouseState {
         return list;
     }
 
+    // Whether the node of the interface at path carries the change report: every device open
+    // on such a node gets it, whichever of the node's collections it was opened as.
+    bool carriesChangeReport(int product, const std::string& path) const {
+        for (const Node& node : products[product].nodes) {
+            const auto& list = node.interfaces;
+            if (std::none_of(list.begin(), list.end(),
+                             [&](const InterfaceInfo& i) { return i.path == path; }))
+                continue;
+            return std::any_of(list.begin(), list.end(), [](const InterfaceInfo& i) {
+                return i.inputReportLength == VirtualFirmware::kReportLength;
+            });
+        }
+        return false;
+    }
+
     void record(uint16_t product, ReportDirection direction, std::span<const uint8_t> bytes) {
         log.push_back({clock.nowMs(), product, direction, {bytes.begin(), bytes.end()}});
     }
@@ -111,7 +126,7 @@ struct VirtualMouseState {
     std::vector<VirtualMouse::LogEntry> log;
     std::array<Product, 2> products;
     InterfaceInfo other;           // the padding interfaces, but for their paths
-    std::vector<Reader*> readers;  // open devices of input interfaces
+    std::vector<Reader*> readers;  // open devices of nodes that carry the change report
     VirtualMouse::HotplugCallback callback;
     bool destroyed = false;
 };
@@ -124,7 +139,8 @@ public:
         : state_(std::move(state)), info_(std::move(info)) {
         reader_.product = product;
         if (product != kUnrelated) generation_ = state_->products[product].generation;
-        if (product != kUnrelated && isInputInterface()) state_->readers.push_back(&reader_);
+        if (product != kUnrelated && state_->carriesChangeReport(product, info_.path))
+            state_->readers.push_back(&reader_);
     }
 
     ~VirtualDevice() override {
@@ -178,10 +194,6 @@ public:
     }
 
 private:
-    bool isInputInterface() const {
-        return info_.inputReportLength == VirtualFirmware::kReportLength;
-    }
-
     // Caller holds the mutex.
     bool alive() const {
         if (state_->destroyed) return false;

@@ -66,8 +66,9 @@ public:
     bool isPlugged(uint16_t product) const;
     void setHotplugCallback(HotplugCallback callback);
 
-    // The mouse's own buttons announce their change on product 0x5B2E's input interface, or
-    // 0x5B2F's when 0x5B2E is unplugged.
+    // The mouse's own buttons announce their change on product 0x5B2E's input node, or 0x5B2F's
+    // when 0x5B2E is unplugged. As with hidraw, every device open on that node gets it,
+    // whichever of the node's collections it was opened as.
     bool pressDpiButton(int level) override;
     bool pressPollingButton(uint8_t code) override;
     void setBattery(uint8_t percent, uint8_t chargingState) override;

@@ -73,25 +73,23 @@ public:
     }
     // Marks the present end: later waits look only at lines written after it.
     void mark() { from_ = lines().size(); }
-    // The rest of the first line after the mark that starts with prefix, waiting up to 5 s.
-    std::optional<std::string> waitFor(const std::string& prefix) const {
-        const auto start = Clock::now();
-        do {
-            const auto all = lines();
-            for (size_t i = from_; i < all.size(); ++i) {
-                if (all[i].starts_with(prefix)) return all[i].substr(prefix.size());
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        } while (msSince(start) < 5000);
-        return std::nullopt;
-    }
-    // Whether a line after the mark starts with prefix, without waiting.
-    bool seen(const std::string& prefix) const {
+    // The rest of the first line after the mark that starts with prefix.
+    std::optional<std::string> find(const std::string& prefix) const {
         const auto all = lines();
         for (size_t i = from_; i < all.size(); ++i) {
-            if (all[i].starts_with(prefix)) return true;
+            if (all[i].starts_with(prefix)) return all[i].substr(prefix.size());
         }
-        return false;
+        return std::nullopt;
+    }
+    // The same, waiting up to 5 s for the line.
+    std::optional<std::string> waitFor(const std::string& prefix) const {
+        const auto start = Clock::now();
+        auto found = find(prefix);
+        while (!found && msSince(start) < 5000) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            found = find(prefix);
+        }
+        return found;
     }
     // Faults the uhid mouse saw since the start.
     std::vector<std::string> faults() const {
@@ -383,7 +381,7 @@ int unplugDuringUpload(const std::string& fifo, const std::string& nodesPath,
     }
     std::optional<Clock::time_point> unplugged;
     const Run run = runProgram(pulled, [&] {
-        if (!unplugged && log.seen("unplugging both products")) unplugged = Clock::now();
+        if (!unplugged && log.find("unplugging both products")) unplugged = Clock::now();
     });
     check(unplugged.has_value(), "the mouse went away while the button report waited");
     check(!run.hung, "vexmoctl ends after the mouse went away", run.hung ? "it hangs" : "");

@@ -133,9 +133,8 @@ vexmo-kernel-checks events /run/mouse.control /run/mouse.nodes --separate-5b2e |
 
 section "udev rule"
 # The udev rule tags the mouse's nodes for the logged-in user's access, and no other's.
-for line in $(grep '^node ' /run/mouse.nodes | awk '{print $2 ":" $NF}' | sort -u); do
-    product=${line%%:*}
-    node=${line#*:}
+grep '^node ' /run/mouse.nodes | awk '{print $2, $NF}' | sort -u >/tmp/nodes
+while read -r product node; do
     [ -e "$node" ] || continue
     if udevadm info -q property -n "$node" | grep -q '^TAGS=.*:uaccess:'; then
         tagged=yes
@@ -148,7 +147,7 @@ for line in $(grep '^node ' /run/mouse.nodes | awk '{print $2 ":" $NF}' | sort -
     *:no) pass "$node of another maker ($product) has no uaccess tag" ;;
     *) fail "$node of another maker ($product) has the uaccess tag" ;;
     esac
-done
+done </tmp/nodes
 
 section "permission"
 # Without permission on the nodes (no login session gives the user access here): the

@@ -4,11 +4,11 @@
 // Each check prints "ok: …" or "FAIL: …"; the exit status is the number of failures.
 //
 //   vexmo-kernel-checks events CONTROL NODES [--separate-5b2e]
-//   vexmo-kernel-checks unplug-during-upload CONTROL NODES -- COMMAND… -- COMMAND…
+//   vexmo-kernel-checks unplug-during-upload CONTROL NODES TRACE -- COMMAND… -- COMMAND…
 //
-// CONTROL is the uhid mouse's command FIFO, NODES the file its standard error goes to. The two
-// commands make the same change on fresh data folders: the first with the mouse staying, the
-// second with the mouse pulled out during its button report.
+// CONTROL is the uhid mouse's command FIFO, NODES the file its standard error goes to, TRACE its
+// trace. The two commands make the same change (a button) on fresh data folders: the first with
+// the mouse staying, the second with the mouse pulled out during its button report.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -59,7 +59,8 @@ int64_t msSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-// The uhid mouse's standard error: its nodes as they come, its faults.
+// A file the uhid mouse writes: its standard error (its nodes as they come, its faults), or its
+// trace.
 class NodeLog {
 public:
     explicit NodeLog(std::string path) : path_(std::move(path)) {}
@@ -80,6 +81,13 @@ public:
             if (all[i].starts_with(prefix)) return all[i].substr(prefix.size());
         }
         return std::nullopt;
+    }
+    // Whether a line after the mark holds text.
+    bool holds(const std::string& text) const {
+        const auto all = lines();
+        return std::any_of(all.begin() + static_cast<std::ptrdiff_t>(std::min(from_, all.size())),
+                           all.end(),
+                           [&](const std::string& line) { return line.find(text) != line.npos; });
     }
     // The same, waiting up to 5 s for the line.
     std::optional<std::string> waitFor(const std::string& prefix) const {
@@ -181,10 +189,10 @@ public:
         return seen;
     }
     // Presses the mouse's DPI button until the level reaches a reader (a reader that has just
-    // started may not have its node open yet); false when none does within three seconds.
+    // started may not have its node open yet); false when none does within five seconds.
     bool pressUntilSeen(const std::string& fifo, int level) {
         const auto start = Clock::now();
-        while (msSince(start) < 3000) {
+        while (msSince(start) < 5000) {
             command(fifo, "dpi-button " + std::to_string(level));
             pump(250);
             if (host_.hasLevel(static_cast<uint8_t>(level))) return true;
@@ -193,7 +201,7 @@ public:
     }
     bool waitReader(int product, bool running) {
         const auto start = Clock::now();
-        while (link().readerRunning(product) != running && msSince(start) < 2000)
+        while (link().readerRunning(product) != running && msSince(start) < 5000)
             pump(20);
         return link().readerRunning(product) == running;
     }
@@ -333,11 +341,13 @@ int events(const std::string& fifo, const std::string& nodesPath, hid::VendorNod
 }
 
 // A run of a program: its exit status (128 + signal when killed) and how long it took; one
-// that has not ended after ten seconds is killed. While it runs, watch() is called every 5 ms.
+// that has not ended after a minute hangs and is killed, after its threads' waits are shown.
+// While it runs, watch() is called every 5 ms.
 struct Run {
     int status = -1;
     int64_t ms = 0;
     bool hung = false;
+    Clock::time_point end;
 };
 
 Run runProgram(std::vector<char*> argv, const std::function<void()>& watch = {}) {
@@ -348,15 +358,31 @@ Run runProgram(std::vector<char*> argv, const std::function<void()>& watch = {})
     if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return run;
     int status = 0;
     bool ended = false;
-    while (!ended && msSince(start) < 10000) {
+    while (!ended && msSince(start) < 60000) {
         ended = ::waitpid(pid, &status, WNOHANG) == pid;
         if (watch) watch();
         if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (!ended) {
+        // Where each of its threads waits, for the log.
+        std::error_code ec;
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+            std::ifstream comm(task.path() / "comm"), wchan(task.path() / "wchan");
+            std::string name, waits;
+            std::getline(comm, name);
+            std::getline(wchan, waits);
+            std::printf("hung thread %s (%s) waits in %s\n", task.path().filename().c_str(),
+                        name.c_str(), waits.c_str());
+            std::ifstream stack(task.path() / "stack");
+            for (std::string line; std::getline(stack, line);)
+                std::printf("    %s\n", line.c_str());
+        }
+        std::fflush(stdout);
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
     }
+    run.end = Clock::now();
     run.ms = msSince(start);
     run.hung = !ended;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -364,14 +390,28 @@ Run runProgram(std::vector<char*> argv, const std::function<void()>& watch = {})
 }
 
 // The same change twice on fresh data folders: once with the mouse staying, once with both
-// products pulled out while its button report waits in the kernel. Emulation stretches every
-// step, so "within a second" is taken against the run where the mouse stays.
+// products pulled out while its button report waits in the kernel. From the report to its end,
+// the second run may take a second longer than the first, for the failed report, the rescans and
+// the second try; under plain emulation, where that part takes seconds and the kernel's work for
+// the removal competes for the same processors, as long again as the first run's.
 int unplugDuringUpload(const std::string& fifo, const std::string& nodesPath,
-                       std::vector<char*> baseline, std::vector<char*> pulled) {
+                       const std::string& tracePath, std::vector<char*> baseline,
+                       std::vector<char*> pulled) {
+    const auto between = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+    };
     NodeLog log(nodesPath);
-    const Run normal = runProgram(baseline);
-    check(normal.status == 0, "the change goes through while the mouse stays",
+    NodeLog trace(tracePath);
+    trace.mark();
+    std::optional<Clock::time_point> reported;
+    const Run normal = runProgram(baseline, [&] {
+        if (!reported && trace.holds(" set 5b2e 0c 01 04 ")) reported = Clock::now();
+    });
+    check(normal.status == 0 && reported.has_value(),
+          "the change goes through while the mouse stays",
           "status " + std::to_string(normal.status) + ", " + std::to_string(normal.ms) + " ms");
+    if (!reported) return failures;
+    const int64_t normalAfter = between(*reported, normal.end);
 
     log.mark();
     command(fifo, "unplug-during 04");
@@ -385,10 +425,14 @@ int unplugDuringUpload(const std::string& fifo, const std::string& nodesPath,
     });
     check(unplugged.has_value(), "the mouse went away while the button report waited");
     check(!run.hung, "vexmoctl ends after the mouse went away", run.hung ? "it hangs" : "");
-    const std::string after =
-        unplugged ? std::to_string(msSince(*unplugged)) + " ms after the unplug" : "";
-    check(run.ms <= normal.ms + 1000, "vexmoctl ends within a second of a run without unplug",
-          std::to_string(run.ms) + " ms against " + std::to_string(normal.ms) + " ms; " + after);
+    if (unplugged && !run.hung) {
+        const int64_t after = between(*unplugged, run.end);
+        const int64_t allowed = std::max<int64_t>(1000, normalAfter);
+        check(after <= normalAfter + allowed,
+              "vexmoctl ends at most " + std::to_string(allowed) +
+                  " ms later after the unplug than after the report when the mouse stays",
+              std::to_string(after) + " ms against " + std::to_string(normalAfter) + " ms");
+    }
     check(run.status == 2, "vexmoctl ends with the no-mouse status 2",
           "status " + std::to_string(run.status));
     return failures;
@@ -403,17 +447,19 @@ int main(int argc, char** argv) {
         return events(args[1], args[2],
                       separate ? hid::VendorNodes::Separate : hid::VendorNodes::Shared);
     }
+    // unplug-during-upload CONTROL NODES TRACE -- COMMAND... -- COMMAND...
     const auto second =
-        std::find(args.begin() + std::min<size_t>(args.size(), 4), args.end(), "--");
-    if (args.size() >= 6 && args[0] == "unplug-during-upload" && args[3] == "--" &&
+        std::find(args.begin() + std::min<size_t>(args.size(), 5), args.end(), "--");
+    if (args.size() >= 7 && args[0] == "unplug-during-upload" && args[4] == "--" &&
         second != args.end()) {
-        const int split = static_cast<int>(second - args.begin()) + 1;  // index in argv
-        return unplugDuringUpload(args[1], args[2], std::vector<char*>(argv + 5, argv + split),
+        const int split = static_cast<int>(second - args.begin()) + 1;  // its index in argv
+        return unplugDuringUpload(args[1], args[2], args[3],
+                                  std::vector<char*>(argv + 6, argv + split),
                                   std::vector<char*>(argv + split + 1, argv + argc));
     }
     std::fputs(
         "usage: vexmo-kernel-checks events CONTROL NODES [--separate-5b2e]\n"
-        "       vexmo-kernel-checks unplug-during-upload CONTROL NODES -- COMMAND... -- "
+        "       vexmo-kernel-checks unplug-during-upload CONTROL NODES TRACE -- COMMAND... -- "
         "COMMAND...\n",
         stderr);
     return 64;

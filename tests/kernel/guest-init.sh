@@ -165,7 +165,7 @@ fi
 section "unplug during an upload"
 # Both products pulled out while a button report waits in the kernel, against the same change
 # with the mouse staying.
-vexmo-kernel-checks unplug-during-upload /run/mouse.control /run/mouse.nodes \
+vexmo-kernel-checks unplug-during-upload /run/mouse.control /run/mouse.nodes /run/mouse.trace \
     -- env HOME=/root XDG_DATA_HOME=/tmp/stay XDG_RUNTIME_DIR=/run/user/0 \
     vexmoctl button 2 forward \
     -- env HOME=/root XDG_DATA_HOME=/tmp/unplug XDG_RUNTIME_DIR=/run/user/0 \

@@ -54,9 +54,32 @@ CtlResult CtlStandalone::Run(const CtlRequest& request) {
         }
     }
     CtlResult result = RunCommand(request, *this);
+    if (result.code == kCtlDone && uploadFailed_) {
+        if (auto failure = RetryUpload()) result = *failure;
+    }
     TellUnwritten(result, sensorAtLoad);
     result.err = told + result.err;
     return result;
+}
+
+std::optional<CtlResult> CtlStandalone::RetryUpload() {
+    // A fresh scan tells a mouse that went away from one still there, which gets the change once
+    // more: through its other product when only one went away.
+    DeviceLink& link = session_->link();
+    link.ConnectDevices();
+    if (link.connected()) {
+        session_->UploadPending();
+        if (session_->uploader().pending() == 0) return std::nullopt;
+        link.ConnectDevices();
+    }
+    if (!link.connected()) {
+        return CtlResult{kCtlNoMouse,
+                         {},
+                         "vexmoctl: the mouse went away before it took the change; the profile "
+                         "keeps it\n"};
+    }
+    return CtlResult{
+        kCtlRefused, {}, "vexmoctl: the mouse did not take the change; the profile keeps it\n"};
 }
 
 void CtlStandalone::TellUnwritten(CtlResult& result, uint16_t sensorAtLoad) {
@@ -76,6 +99,8 @@ SaveReport CtlStandalone::Apply(unsigned uploadGroups, bool pageWrite) {
     if (pageWrite) NormaliseAsPageWrite(model_.currentProfile());
     session_->ScheduleUpload(uploadGroups);
     session_->UploadPending();
+    // A group whose send failed stays pending.
+    if (session_->uploader().pending() != 0) uploadFailed_ = true;
     return SaveFiles();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Clock.h"
@@ -49,12 +50,16 @@ private:
     // What the run wrote besides the command's own save (the load's repairs, a new sensor's
     // defaults) and could not: told on stderr, and the exit status is 1.
     void TellUnwritten(CtlResult& result, uint16_t sensorAtLoad);
+    // After an upload that failed: the change is sent once more if a fresh scan finds the mouse.
+    // nullopt when that went through; else why not (the mouse went away, or refused it).
+    std::optional<CtlResult> RetryUpload();
 
     Options options_;
     ConfigModel model_;
     MacroLibrary library_;
     std::unique_ptr<DeviceSession> session_;
     bool saved_ = false;  // the command saved the files itself
+    bool uploadFailed_ = false;
 };
 
 }  // namespace vexmo

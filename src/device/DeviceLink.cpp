@@ -13,6 +13,10 @@ bool isMouse(const hid::InterfaceInfo& info, int product) {
     return info.vendor == kMouseVendor && info.product == kMouseProducts[product];
 }
 
+bool isInputOf(const hid::InterfaceInfo& info, int product, const std::string& path) {
+    return isMouse(info, product) && info.path == path && info.inputReportLength == kReportLength;
+}
+
 }  // namespace
 
 DeviceLink::DeviceLink(hid::HidBackend& backend, ChangeCallback onChange)
@@ -57,26 +61,32 @@ void DeviceLink::ScanInterface(int index, const hid::InterfaceInfo& info) {
 
     auto& state = products_[product];
     if (info.inputReportLength == kReportLength) {
-        std::lock_guard lock(readerMutex_);
-        if (inputPaths_[product].empty()) {
+        if (state.inputMemberIndex < 0) {
             state.inputMemberIndex = index;
-            inputPaths_[product] = info.path;
+            state.scannedInputPath = info.path;
         }
+        std::lock_guard lock(readerMutex_);
+        if (inputPaths_[product].empty()) inputPaths_[product] = info.path;
     } else if (info.featureReportLength == kReportLength) {
         if (state.featurePath.empty()) {
             state.present = true;
             state.featureMemberIndex = index;
             state.featurePath = info.path;
         } else if (state.featurePath == info.path) {
+            // Where it sits now: other interfaces may have come or gone before it.
             state.present = true;
+            state.featureMemberIndex = index;
         }
     }
 }
 
 bool DeviceLink::ConnectDevices() {
     connected_ = false;
-    for (auto& p : products_)
+    for (auto& p : products_) {
         p.present = false;
+        p.inputMemberIndex = -1;
+        p.scannedInputPath.clear();
+    }
 
     // One enumeration serves the whole scan: positions are the member indexes.
     const std::vector<hid::InterfaceInfo> interfaces = backend_.enumerate();
@@ -89,11 +99,14 @@ bool DeviceLink::ConnectDevices() {
     for (int product = 0; product < kProductCount; ++product) {
         auto& state = products_[product];
         if (state.present) {
-            StartReader(product);
+            // Without an input interface in this scan (its node may arrive after the feature
+            // node) no reader starts; the scan of its arrival starts it.
+            if (state.inputMemberIndex >= 0) StartReader(product);
             if (!state.feature) {
                 const auto fresh = backend_.enumerate();
                 const int at = state.featureMemberIndex;
-                if (at >= 0 && at < static_cast<int>(fresh.size()) && isMouse(fresh[at], product)) {
+                if (at >= 0 && at < static_cast<int>(fresh.size()) && isMouse(fresh[at], product) &&
+                    fresh[at].path == state.featurePath) {
                     state.feature = backend_.open(fresh[at].path);
                 }
             }
@@ -110,6 +123,7 @@ void DeviceLink::StartReader(int product) {
     // runs (or was started a moment ago) is never doubled and never waited for.
     if (readerRunning_[product].exchange(true)) return;
     const int memberIndex = products_[product].inputMemberIndex;
+    std::string path = products_[product].scannedInputPath;
     auto& reader = readers_[product];
     // The marker was clear: the previous reader has finished its last step.
     if (reader.thread.joinable()) reader.thread.join();
@@ -117,15 +131,19 @@ void DeviceLink::StartReader(int product) {
         std::lock_guard lock(readerMutex_);
         reader.stop = false;
     }
-    reader.thread = std::thread(&DeviceLink::ReaderThread, this, product, memberIndex);
+    reader.thread =
+        std::thread(&DeviceLink::ReaderThread, this, product, memberIndex, std::move(path));
 }
 
-void DeviceLink::ReaderThread(int product, int memberIndex) {
+void DeviceLink::ReaderThread(int product, int memberIndex, std::string path) {
     std::unique_ptr<hid::Device> device;
     const auto interfaces = backend_.enumerate();
+    // Only the input interface the scan found: any other node at that position (the list may
+    // have changed since) would block the reader for good without ever delivering a change.
     if (memberIndex >= 0 && memberIndex < static_cast<int>(interfaces.size()) &&
-        isMouse(interfaces[memberIndex], product)) {
+        isInputOf(interfaces[memberIndex], product, path)) {
         device = backend_.open(interfaces[memberIndex].path);
+        if (device && !isInputOf(device->info(), product, path)) device.reset();
     }
     bool stopped = false;
     if (device) {

@@ -59,7 +59,10 @@ private:
         bool present = false;
         std::string featurePath;
         int featureMemberIndex = -1;
-        int inputMemberIndex = -1;  // read by the reader thread when it starts
+        // The input interface this scan found (index -1: none), which a reader started by the
+        // scan opens; never one of an earlier scan, whose position may hold another node now.
+        int inputMemberIndex = -1;
+        std::string scannedInputPath;
         std::unique_ptr<hid::Device> feature;
     };
     struct Reader {
@@ -70,7 +73,7 @@ private:
 
     void ScanInterface(int index, const hid::InterfaceInfo& info);
     void StartReader(int product);
-    void ReaderThread(int product, int memberIndex);
+    void ReaderThread(int product, int memberIndex, std::string path);
     void StopReaders();
 
     hid::HidBackend& backend_;

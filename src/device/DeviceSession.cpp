@@ -96,7 +96,13 @@ void DeviceSession::ConnectDevices() {
 DeviceSession::NoticeResult DeviceSession::OnDeviceChange(Notice notice) {
     const bool anyPresent = link_.present(0) || link_.present(1);
     if (notice == Notice::Arrival) {
-        if (link_.present(0) && link_.present(1)) return NoticeResult::Ignored;
+        // With both products and both readers there is nothing to find. A product whose input
+        // interface is a node of its own may be present before that node arrives: its arrival
+        // is what starts the reader.
+        if (link_.present(0) && link_.present(1) && link_.readerRunning(0) &&
+            link_.readerRunning(1)) {
+            return NoticeResult::Ignored;
+        }
     } else if (!anyPresent && !hadMouse_) {
         return NoticeResult::Ignored;
     }

@@ -39,8 +39,9 @@ public:
     // Scans, (re)opens and restarts readers; starts the health timer when connected and uploads
     // whatever differs.
     void ConnectDevices();
-    // A hot-plug notice of the HID class. LastRemoved: the mouse had been connected and no
-    // product is left, whatever the notice and the order of events; the program is to end.
+    // A hot-plug notice of the HID class; an arrival while both products are present with their
+    // readers is ignored. LastRemoved: the mouse had been connected and no product is left,
+    // whatever the notice and the order of events; the program is to end.
     NoticeResult OnDeviceChange(Notice notice);
 
     // A settings change: the groups are sent by the upload timer 20 ms later.

@@ -374,6 +374,80 @@ TEST_F(CtlStandaloneTest, WithoutAMouseChangesAreRefusedAndReadingWorks) {
     EXPECT_EQ(run({"profile", "list"}).out, "* 1 Profile 1\n  2 Profile 2\n  3 Profile 3\n");
 }
 
+// The simulated mouse behind devices on which a feature report of one command fails: the mouse
+// refuses it, or is pulled out while it is on its way (product 0x5B2E, or both products).
+enum class Failure { Refused, FirstPulledOut, BothPulledOut };
+
+class FailingCommand final : public hid::HidBackend {
+public:
+    FailingCommand(hid::VirtualMouse& mouse, uint8_t command, Failure failure)
+        : mouse_(mouse), command_(command), failure_(failure) {}
+    std::vector<hid::InterfaceInfo> enumerate() override { return mouse_.enumerate(); }
+    std::unique_ptr<hid::Device> open(const std::string& path) override {
+        auto inner = mouse_.open(path);
+        return inner ? std::make_unique<Device>(*this, std::move(inner)) : nullptr;
+    }
+
+private:
+    class Device final : public hid::Device {
+    public:
+        Device(FailingCommand& owner, std::unique_ptr<hid::Device> inner)
+            : owner_(owner), inner_(std::move(inner)) {}
+        const hid::InterfaceInfo& info() const override { return inner_->info(); }
+        bool setFeature(std::span<const uint8_t> report) override {
+            if (report.size() > 2 && report[2] == owner_.command_) {
+                if (owner_.failure_ == Failure::Refused) return false;
+                if (info().product == 0x5B2E) {
+                    owner_.mouse_.unplug(0x5B2E);
+                    if (owner_.failure_ == Failure::BothPulledOut) owner_.mouse_.unplug(0x5B2F);
+                    return false;
+                }
+            }
+            return inner_->setFeature(report);
+        }
+        bool getFeature(std::span<uint8_t> report) override { return inner_->getFeature(report); }
+        int readInput(std::span<uint8_t> buffer) override { return inner_->readInput(buffer); }
+        void interrupt() override { inner_->interrupt(); }
+
+    private:
+        FailingCommand& owner_;
+        std::unique_ptr<hid::Device> inner_;
+    };
+
+    hid::VirtualMouse& mouse_;
+    uint8_t command_;
+    Failure failure_;
+};
+
+TEST_F(CtlStandaloneTest, AFailedUploadIsSentOnceMoreAndOtherwiseNoSuccess) {
+    struct Case {
+        Failure failure;
+        int code;
+        const char* err;
+    };
+    const Case cases[] = {
+        // Sent again through product 0x5B2F, which is still there.
+        {Failure::FirstPulledOut, kCtlDone, ""},
+        {Failure::BothPulledOut, kCtlNoMouse,
+         "vexmoctl: the mouse went away before it took the change; the profile keeps it\n"},
+        {Failure::Refused, kCtlRefused,
+         "vexmoctl: the mouse did not take the change; the profile keeps it\n"},
+    };
+    for (const Case& c : cases) {
+        mouse.plug(0x5B2E);
+        mouse.plug(0x5B2F);
+        ASSERT_EQ(run({"button", "2", "right"}).code, kCtlDone);
+        const auto before = mouse.config().buttons;
+        FailingCommand backend(mouse, 0x04, c.failure);
+        const CtlResult result = runOn(backend, {"button", "2", "forward"});
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(saved(0).buttons[1].name, u"Forward") << "the profile keeps the change";
+        EXPECT_EQ(mouse.config().buttons != before, c.code == kCtlDone) << "the mouse took it";
+    }
+}
+
 TEST_F(CtlStandaloneTest, AMouseThatCannotBeOpenedNamesItsNodeAndTheRule) {
     hid::test::FakeHidrawTree tree;
     // The node is in sysfs, but /dev has nothing to open, as without the udev rule.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <deque>
+#include <thread>
 
 #include "DeviceFixture.h"
 #include "settings/ProfileFile.h"
@@ -124,6 +125,38 @@ TEST_F(DeviceFixture, ArrivalWhileBothPresentDoesNotRescan) {
     host.timers.clear();
     EXPECT_EQ(session->OnDeviceChange(Notice::Arrival), NoticeResult::Ignored);
     EXPECT_TRUE(host.timers.empty());
+}
+
+// Product 0x5B2E with its input and feature collections in separate nodes comes back feature
+// node first: it is present without a reader until its input node arrives, and that arrival
+// starts the reader although both products are present.
+TEST_F(DeviceFixture, ArrivalOfALateInputNodeStartsItsReader) {
+    hid::VirtualMouse separate(clock, hid::MouseConfig::factory(), hid::VendorNodes::Separate);
+    session = std::make_unique<DeviceSession>(model, library, separate, clock, host);
+    session->Start();
+    separate.unplug(0x5B2E);
+    for (int i = 0; i < 400 && session->link().readerRunning(0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(session->OnDeviceChange(Notice::Removal), NoticeResult::Handled);
+    for (const char* node : {"mouse", "keys", "feature"}) {
+        separate.plug(0x5B2E, node);
+        session->OnDeviceChange(Notice::Arrival);
+    }
+    ASSERT_TRUE(session->link().present(0) && session->link().present(1));
+    EXPECT_FALSE(session->link().readerRunning(0));
+
+    separate.plug(0x5B2E, "input");
+    EXPECT_EQ(session->OnDeviceChange(Notice::Arrival), NoticeResult::Handled);
+    EXPECT_TRUE(session->link().readerRunning(0));
+    // The reader takes the mouse's change once it has its node open.
+    bool arrived = false;
+    for (int i = 0; i < 200 && !arrived; ++i) {
+        separate.pressDpiButton(4);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        arrived = host.hasPost();
+    }
+    EXPECT_TRUE(arrived) << "the mouse's own change is lost";
+    session.reset();
 }
 
 TEST_F(DeviceFixture, HealthTickQueriesEveryTwentyFirstTick) {

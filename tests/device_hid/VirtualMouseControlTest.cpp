@@ -12,6 +12,7 @@
 
 #include "HidTestSupport.h"
 #include "device/hid/ControlFifoReader.h"
+#include "device/hid/VirtualMouse.h"
 
 namespace vexmo::hid {
 namespace {
@@ -58,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [](VirtualMouse& m) { return m.config().pollingCode == 2; }},
         ControlCase{"unplug 5b2e", "", [](VirtualMouse& m) { return !m.isPlugged(0x5B2E); }},
         ControlCase{"unplug 5B2F", "", [](VirtualMouse& m) { return !m.isPlugged(0x5B2F); }},
-        ControlCase{"plug 5b2f", "", unchanged},
+        ControlCase{"plug 5b2f", "", unchanged}, ControlCase{"plug 5b2e keys", "", unchanged},
+        ControlCase{"plug 5b2e wheel", "has no node \"wheel\"", unchanged},
+        ControlCase{"unplug 5b2e vendor", "usage: unplug", unchanged},
         ControlCase{
             "battery 37 2", "",
             [](VirtualMouse& m) { return m.status().battery == 37 && m.status().charging == 2; }},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -472,6 +473,32 @@ TEST_F(VirtualMouseTest, ChangesGoThroughTheSecondProductWhenTheFirstIsAway) {
     EXPECT_FALSE(mouse.pressDpiButton(2));
 }
 
+// What a read returns within a second; -1 when nothing came (the read is then interrupted).
+int readWithin(Device& device, std::vector<uint8_t>& buffer) {
+    std::atomic<int> length = -2;
+    std::thread reader([&] { length = device.readInput(buffer); });
+    for (int i = 0; i < 100 && length == -2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    device.interrupt();
+    reader.join();
+    return length;
+}
+
+// As hidraw does, the change report reaches every device open on the node that carries it,
+// whichever of the node's collections it was opened through, and no device of another node.
+TEST_F(VirtualMouseTest, EveryDeviceOfTheChangeReportsNodeGetsIt) {
+    mouse.unplug(kFirst);
+    const auto feature = openFeature(kSecond);  // the other collection of the shared node
+    const auto keys = openWhere(kSecond, [](const InterfaceInfo& i) { return i.usage == 0x06; });
+    ASSERT_TRUE(feature && keys);
+    ASSERT_TRUE(mouse.pressDpiButton(2));
+    std::vector<uint8_t> buffer(33);
+    EXPECT_EQ(readWithin(*feature, buffer), 33);
+    EXPECT_EQ(buffer[0], 0x05);
+    EXPECT_EQ(buffer[4], 2);
+    EXPECT_EQ(readWithin(*keys, buffer), -1);
+}
+
 TEST_F(VirtualMouseTest, UnplugWakesABlockedReaderAndFailsOpenDevices) {
     std::vector<std::pair<uint16_t, bool>> notices;
     mouse.setHotplugCallback([&](uint16_t p, bool arrived) { notices.emplace_back(p, arrived); });
@@ -502,6 +529,43 @@ TEST_F(VirtualMouseTest, UnplugWakesABlockedReaderAndFailsOpenDevices) {
     EXPECT_EQ(notices, (std::vector<std::pair<uint16_t, bool>>{{kFirst, false}, {kFirst, true}}));
     mouse.plug(kFirst);  // already in: no notice
     EXPECT_EQ(notices.size(), 2u);
+}
+
+TEST(VirtualMouse, SeparateVendorNodesArriveOneByOne) {
+    ManualClock clock;
+    VirtualMouse mouse(clock, MouseConfig::factory(), VendorNodes::Separate);
+    const auto interfacesOf = [&](uint16_t product) {
+        std::vector<std::string> paths;
+        for (const InterfaceInfo& i : mouse.enumerate()) {
+            if (i.product == product) paths.push_back(i.path);
+        }
+        return paths;
+    };
+    // Mouse, three collections of the keys node, then the input node before the feature node.
+    const std::vector<std::string> all = interfacesOf(kFirst);
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(all[4], "virtual/5b2e/2#0");
+    EXPECT_EQ(all[5], "virtual/5b2e/3#0");
+    EXPECT_EQ(interfacesOf(kSecond).size(), 6u) << "0x5B2F keeps its shared vendor node";
+
+    std::vector<bool> notices;
+    mouse.setHotplugCallback([&](uint16_t, bool arrived) { notices.push_back(arrived); });
+    mouse.unplug(kFirst);
+    EXPECT_FALSE(mouse.plug(kFirst, "vendor")) << "no shared node in this layout";
+    ASSERT_TRUE(mouse.plug(kFirst, "feature"));
+    EXPECT_TRUE(mouse.isPlugged(kFirst));
+    const std::vector<std::string> featureOnly = interfacesOf(kFirst);
+    EXPECT_EQ(featureOnly, std::vector<std::string>{"virtual/5b2e/3#0"});
+    const auto feature = mouse.open(featureOnly[0]);
+    ASSERT_NE(feature, nullptr);
+    EXPECT_EQ(feature->info().featureReportLength, 33);
+    EXPECT_EQ(feature->info().inputReportLength, 0);
+
+    ASSERT_TRUE(mouse.plug(kFirst, "input"));
+    EXPECT_TRUE(feature->setFeature(command(0x07, {2}))) << "a later node leaves earlier ones open";
+    mouse.plug(kFirst);
+    EXPECT_EQ(interfacesOf(kFirst), all);
+    EXPECT_EQ(notices, (std::vector<bool>{false, true, true, true}));
 }
 
 TEST_F(VirtualMouseTest, InterruptEndsABlockedRead) {

@@ -9,13 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "device/hid/CommandLines.h"
+
 namespace vexmo::hid {
-namespace {
-
-// A longer line is no command; it is dropped up to its line feed.
-constexpr size_t kMaxLine = 4096;
-
-}  // namespace
 
 ControlFifoReader::ControlFifoReader(std::string path, LineHandler onLine)
     : path_(std::move(path)), onLine_(std::move(onLine)) {}
@@ -65,8 +61,7 @@ void ControlFifoReader::stop() {
 }
 
 void ControlFifoReader::run() {
-    std::string line;
-    bool overlong = false;
+    CommandLines lines;
     for (;;) {
         pollfd fds[2] = {{fd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
@@ -79,18 +74,7 @@ void ControlFifoReader::run() {
         const ssize_t n = ::read(fd_, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) return;
-        for (ssize_t i = 0; i < n; ++i) {
-            const char c = buffer[i];
-            if (c == '\n') {
-                if (!overlong) onLine_(line);
-                line.clear();
-                overlong = false;
-            } else if (line.size() < kMaxLine) {
-                line += c;
-            } else {
-                overlong = true;
-            }
-        }
+        lines.feed({buffer, static_cast<size_t>(n)}, onLine_);
     }
 }
 

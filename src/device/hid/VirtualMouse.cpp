@@ -7,67 +7,13 @@
 #include <deque>
 #include <mutex>
 
+#include "device/hid/MouseInterfaces.h"
 #include "device/hid/ReportDescriptorParser.h"
 
 namespace vexmo::hid {
 namespace {
 
-constexpr uint16_t kOtherVendor = 0x1234;
-constexpr uint16_t kOtherProduct = 0x5678;
 constexpr int kUnrelated = -1;  // product index of padding interfaces
-
-// Mouse, report 1: five buttons, 16-bit X and Y, wheel and horizontal pan.
-constexpr uint8_t kMouseDescriptor[] = {
-    0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x85, 0x01, 0x09, 0x01, 0xA1, 0x00, 0x05, 0x09, 0x19,
-    0x01, 0x29, 0x05, 0x15, 0x00, 0x25, 0x01, 0x95, 0x05, 0x75, 0x01, 0x81, 0x02, 0x95, 0x01,
-    0x75, 0x03, 0x81, 0x01, 0x05, 0x01, 0x16, 0x01, 0x80, 0x26, 0xFF, 0x7F, 0x75, 0x10, 0x95,
-    0x02, 0x09, 0x30, 0x09, 0x31, 0x81, 0x06, 0x15, 0x81, 0x25, 0x7F, 0x75, 0x08, 0x95, 0x01,
-    0x09, 0x38, 0x81, 0x06, 0x05, 0x0C, 0x0A, 0x38, 0x02, 0x95, 0x01, 0x81, 0x06, 0xC0, 0xC0,
-};
-
-// Keyboard (report 1 with LED output), consumer control (report 3, one 16-bit usage) and
-// system control (report 4) in one node.
-constexpr uint8_t kKeysDescriptor[] = {
-    0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x85, 0x01, 0x05, 0x07, 0x19, 0xE0, 0x29, 0xE7, 0x15,
-    0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x08, 0x81, 0x02, 0x95, 0x01, 0x75, 0x08, 0x81, 0x01,
-    0x05, 0x08, 0x19, 0x01, 0x29, 0x05, 0x95, 0x05, 0x75, 0x01, 0x91, 0x02, 0x95, 0x01, 0x75,
-    0x03, 0x91, 0x01, 0x05, 0x07, 0x19, 0x00, 0x2A, 0xFF, 0x00, 0x15, 0x00, 0x26, 0xFF, 0x00,
-    0x75, 0x08, 0x95, 0x06, 0x81, 0x00, 0xC0, 0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x03,
-    0x19, 0x00, 0x2A, 0x3C, 0x02, 0x15, 0x00, 0x26, 0x3C, 0x02, 0x75, 0x10, 0x95, 0x01, 0x81,
-    0x00, 0xC0, 0x05, 0x01, 0x09, 0x80, 0xA1, 0x01, 0x85, 0x04, 0x19, 0x81, 0x29, 0x83, 0x15,
-    0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x03, 0x81, 0x02, 0x95, 0x05, 0x81, 0x01, 0xC0,
-};
-
-// Vendor page 0xFF00: usage 1 carries input report 5, usage 2 feature report 0x0C, 32 data
-// bytes each, as two top-level collections of one node.
-constexpr std::array<uint8_t, 23> kVendorInputCollection = {
-    0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x05, 0x09, 0x01, 0x15,
-    0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x20, 0x81, 0x02, 0xC0,
-};
-constexpr std::array<uint8_t, 23> kVendorFeatureCollection = {
-    0x06, 0x00, 0xFF, 0x09, 0x02, 0xA1, 0x01, 0x85, 0x0C, 0x09, 0x02, 0x15,
-    0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x20, 0xB1, 0x02, 0xC0,
-};
-
-template <size_t A, size_t B>
-constexpr std::array<uint8_t, A + B> join(const std::array<uint8_t, A>& a,
-                                          const std::array<uint8_t, B>& b) {
-    std::array<uint8_t, A + B> joined{};
-    std::copy(a.begin(), a.end(), joined.begin());
-    std::copy(b.begin(), b.end(), joined.begin() + A);
-    return joined;
-}
-
-constexpr auto kVendorDescriptor = join(kVendorInputCollection, kVendorFeatureCollection);
-constexpr auto kVendorFeatureFirstDescriptor =
-    join(kVendorFeatureCollection, kVendorInputCollection);
-
-// A boot keyboard of another maker, used as padding.
-constexpr uint8_t kOtherDescriptor[] = {
-    0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x05, 0x07, 0x19, 0xE0, 0x29, 0xE7, 0x15, 0x00, 0x25,
-    0x01, 0x75, 0x01, 0x95, 0x08, 0x81, 0x02, 0x95, 0x01, 0x75, 0x08, 0x81, 0x01, 0x95, 0x06,
-    0x75, 0x08, 0x15, 0x00, 0x25, 0x65, 0x05, 0x07, 0x19, 0x00, 0x29, 0x65, 0x81, 0x00, 0xC0,
-};
 
 std::string productName(uint16_t product) {
     char text[8];
@@ -75,31 +21,17 @@ std::string productName(uint16_t product) {
     return text;
 }
 
-// The collections of the given nodes as interfaces named "<prefix><node>#<collection>".
-std::vector<InterfaceInfo> describeNodes(std::initializer_list<std::span<const uint8_t>> nodes,
-                                         const std::string& prefix, uint16_t vendor,
-                                         uint16_t product) {
+// The collections of one node as interfaces named "<prefix>#<collection>".
+std::vector<InterfaceInfo> describeNode(std::span<const uint8_t> descriptor,
+                                        const std::string& prefix, uint16_t vendor,
+                                        uint16_t product) {
     std::vector<InterfaceInfo> interfaces;
-    size_t node = 0;
-    for (std::span<const uint8_t> descriptor : nodes) {
-        const ReportDescriptor parsed = ReportDescriptorParser::parse(descriptor);
-        for (size_t c = 0; c < parsed.collections.size(); ++c) {
-            interfaces.push_back(interfaceFor(
-                parsed.collections[c], prefix + std::to_string(node) + "#" + std::to_string(c),
-                vendor, product));
-        }
-        ++node;
+    const ReportDescriptor parsed = ReportDescriptorParser::parse(descriptor);
+    for (size_t c = 0; c < parsed.collections.size(); ++c) {
+        interfaces.push_back(
+            interfaceFor(parsed.collections[c], prefix + "#" + std::to_string(c), vendor, product));
     }
     return interfaces;
-}
-
-std::vector<InterfaceInfo> productInterfaces(uint16_t product) {
-    const std::span<const uint8_t> vendor =
-        product == VirtualMouse::kProducts[0]
-            ? std::span<const uint8_t>(kVendorDescriptor)
-            : std::span<const uint8_t>(kVendorFeatureFirstDescriptor);
-    return describeNodes({kMouseDescriptor, kKeysDescriptor, vendor},
-                         "virtual/" + productName(product) + "/", VirtualMouse::kVendor, product);
 }
 
 int productIndex(uint16_t product) {
@@ -113,25 +45,40 @@ int productIndex(uint16_t product) {
 }  // namespace
 
 struct VirtualMouseState {
+    struct Node {
+        std::string name;
+        bool plugged = true;
+        std::vector<InterfaceInfo> interfaces;
+    };
     struct Product {
         uint16_t id = 0;
-        bool plugged = true;
         uint64_t generation = 0;  // increases with every unplug; older devices are dead
         size_t padding = 0;
-        std::vector<InterfaceInfo> interfaces;
+        std::vector<Node> nodes;
+
+        bool plugged() const {
+            return std::any_of(nodes.begin(), nodes.end(), [](const Node& n) { return n.plugged; });
+        }
     };
     struct Reader {
         int product = kUnrelated;
         std::deque<VirtualFirmware::Report> queue;
     };
 
-    VirtualMouseState(const Clock& c, MouseConfig factory)
+    VirtualMouseState(const Clock& c, MouseConfig factory, VendorNodes layout)
         : clock(c), firmware(std::move(factory)) {
         for (size_t i = 0; i < products.size(); ++i) {
-            products[i].id = VirtualMouse::kProducts[i];
-            products[i].interfaces = productInterfaces(products[i].id);
+            Product& product = products[i];
+            product.id = VirtualMouse::kProducts[i];
+            const std::string prefix = "virtual/" + productName(product.id) + "/";
+            for (const MouseNode& node : mouseNodes(product.id, layout)) {
+                product.nodes.push_back(
+                    {std::string(node.name), true,
+                     describeNode(node.descriptor, prefix + std::to_string(product.nodes.size()),
+                                  VirtualMouse::kVendor, product.id)});
+            }
         }
-        other = describeNodes({kOtherDescriptor}, "", kOtherVendor, kOtherProduct).front();
+        other = describeNode(otherMakerDescriptor(), "", kOtherVendor, kOtherProduct).front();
     }
 
     // Caller holds the mutex.
@@ -144,12 +91,28 @@ struct VirtualMouseState {
                     "virtual/other-" + productName(products[p].id) + "/" + std::to_string(i);
                 list.emplace_back(std::move(info), kUnrelated);
             }
-            if (!products[p].plugged) continue;
-            for (const InterfaceInfo& info : products[p].interfaces) {
-                list.emplace_back(info, static_cast<int>(p));
+            for (const Node& node : products[p].nodes) {
+                if (!node.plugged) continue;
+                for (const InterfaceInfo& info : node.interfaces)
+                    list.emplace_back(info, static_cast<int>(p));
             }
         }
         return list;
+    }
+
+    // Whether the node of the interface at path carries the change report: every device open
+    // on such a node gets it, whichever of the node's collections it was opened as.
+    bool carriesChangeReport(int product, const std::string& path) const {
+        for (const Node& node : products[product].nodes) {
+            const auto& list = node.interfaces;
+            if (std::none_of(list.begin(), list.end(),
+                             [&](const InterfaceInfo& i) { return i.path == path; }))
+                continue;
+            return std::any_of(list.begin(), list.end(), [](const InterfaceInfo& i) {
+                return i.inputReportLength == VirtualFirmware::kReportLength;
+            });
+        }
+        return false;
     }
 
     void record(uint16_t product, ReportDirection direction, std::span<const uint8_t> bytes) {
@@ -163,7 +126,7 @@ struct VirtualMouseState {
     std::vector<VirtualMouse::LogEntry> log;
     std::array<Product, 2> products;
     InterfaceInfo other;           // the padding interfaces, but for their paths
-    std::vector<Reader*> readers;  // open devices of input interfaces
+    std::vector<Reader*> readers;  // open devices of nodes that carry the change report
     VirtualMouse::HotplugCallback callback;
     bool destroyed = false;
 };
@@ -176,7 +139,8 @@ public:
         : state_(std::move(state)), info_(std::move(info)) {
         reader_.product = product;
         if (product != kUnrelated) generation_ = state_->products[product].generation;
-        if (product != kUnrelated && isInputInterface()) state_->readers.push_back(&reader_);
+        if (product != kUnrelated && state_->carriesChangeReport(product, info_.path))
+            state_->readers.push_back(&reader_);
     }
 
     ~VirtualDevice() override {
@@ -209,8 +173,10 @@ public:
         return true;
     }
 
+    // An interface without the change report blocks like any other until its product goes: a
+    // hidraw node that never sends a report keeps its reader waiting.
     int readInput(std::span<uint8_t> buffer) override {
-        if (info_.inputReportLength == 0 || buffer.empty()) return -1;
+        if (buffer.empty()) return -1;
         std::unique_lock lock(state_->mutex);
         state_->wake.wait(lock, [&] { return interrupted_ || !alive() || !reader_.queue.empty(); });
         if (interrupted_ || !alive()) return -1;
@@ -228,16 +194,12 @@ public:
     }
 
 private:
-    bool isInputInterface() const {
-        return info_.inputReportLength == VirtualFirmware::kReportLength;
-    }
-
     // Caller holds the mutex.
     bool alive() const {
         if (state_->destroyed) return false;
         if (reader_.product == kUnrelated) return true;
         const VirtualMouseState::Product& p = state_->products[reader_.product];
-        return p.plugged && p.generation == generation_;
+        return p.plugged() && p.generation == generation_;
     }
 
     [[gnu::format(printf, 2, 3)]] void misuse(const char* format, ...) {
@@ -268,8 +230,8 @@ private:
 
 }  // namespace
 
-VirtualMouse::VirtualMouse(const Clock& clock, MouseConfig factory)
-    : state_(std::make_shared<VirtualMouseState>(clock, std::move(factory))) {}
+VirtualMouse::VirtualMouse(const Clock& clock, MouseConfig factory, VendorNodes layout)
+    : state_(std::make_shared<VirtualMouseState>(clock, std::move(factory), layout)) {}
 
 VirtualMouse::~VirtualMouse() {
     std::lock_guard lock(state_->mutex);
@@ -301,37 +263,55 @@ void VirtualMouse::setPadding(uint16_t product, size_t count) {
     state_->products[p].padding = count;
 }
 
-void VirtualMouse::setPlugged(uint16_t product, bool plugged) {
+bool VirtualMouse::plug(uint16_t product, std::string_view node) {
+    const int p = productIndex(product);
+    if (p == kUnrelated) return false;
+    HotplugCallback callback;
+    {
+        std::lock_guard lock(state_->mutex);
+        bool changed = false;
+        bool known = node.empty();
+        for (VirtualMouseState::Node& n : state_->products[p].nodes) {
+            if (!node.empty() && n.name != node) continue;
+            known = true;
+            changed = changed || !n.plugged;
+            n.plugged = true;
+        }
+        if (!known) return false;
+        if (!changed) return true;
+        callback = state_->callback;
+    }
+    if (callback) callback(product, true);
+    return true;
+}
+
+void VirtualMouse::plug(uint16_t product) {
+    plug(product, {});
+}
+
+void VirtualMouse::unplug(uint16_t product) {
     const int p = productIndex(product);
     if (p == kUnrelated) return;
     HotplugCallback callback;
     {
         std::lock_guard lock(state_->mutex);
         VirtualMouseState::Product& entry = state_->products[p];
-        if (entry.plugged == plugged) return;
-        entry.plugged = plugged;
-        if (!plugged) {
-            ++entry.generation;
-            state_->firmware.forget(product);
-            state_->wake.notify_all();
-        }
+        if (!entry.plugged()) return;
+        for (VirtualMouseState::Node& n : entry.nodes)
+            n.plugged = false;
+        ++entry.generation;
+        state_->firmware.forget(product);
+        state_->wake.notify_all();
         callback = state_->callback;
     }
-    if (callback) callback(product, plugged);
-}
-
-void VirtualMouse::plug(uint16_t product) {
-    setPlugged(product, true);
-}
-void VirtualMouse::unplug(uint16_t product) {
-    setPlugged(product, false);
+    if (callback) callback(product, false);
 }
 
 bool VirtualMouse::isPlugged(uint16_t product) const {
     const int p = productIndex(product);
     if (p == kUnrelated) return false;
     std::lock_guard lock(state_->mutex);
-    return state_->products[p].plugged;
+    return state_->products[p].plugged();
 }
 
 void VirtualMouse::setHotplugCallback(HotplugCallback callback) {
@@ -342,7 +322,7 @@ void VirtualMouse::setHotplugCallback(HotplugCallback callback) {
 bool VirtualMouse::pressButton(const std::function<bool(VirtualFirmware&)>& change) {
     std::lock_guard lock(state_->mutex);
     const auto plugged = std::find_if(state_->products.begin(), state_->products.end(),
-                                      [](const auto& p) { return p.plugged; });
+                                      [](const auto& p) { return p.plugged(); });
     if (plugged == state_->products.end() || !change(state_->firmware)) return false;
     const int index = static_cast<int>(plugged - state_->products.begin());
     const VirtualFirmware::Report report = state_->firmware.changeReport();

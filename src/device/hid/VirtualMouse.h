@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "device/hid/ControllableMouse.h"
 #include "device/hid/HidBackend.h"
+#include "device/hid/MouseInterfaces.h"
 #include "device/hid/ReportTrace.h"
 #include "device/hid/VirtualFirmware.h"
 
@@ -19,7 +21,7 @@ namespace vexmo::hid {
 
 struct VirtualMouseState;
 
-class VirtualMouse final : public HidBackend {
+class VirtualMouse final : public HidBackend, public ControllableMouse {
 public:
     static constexpr uint16_t kVendor = 0x248A;
     static constexpr std::array<uint16_t, 2> kProducts = {0x5B2E, 0x5B2F};
@@ -36,15 +38,18 @@ public:
     using HotplugCallback = std::function<void(uint16_t product, bool arrived)>;
 
     // Both products start plugged in, holding the factory configuration. The log takes its
-    // times from the clock.
-    explicit VirtualMouse(const Clock& clock, MouseConfig factory = MouseConfig::factory());
+    // times from the clock. layout: whether product 0x5B2E has its input and feature
+    // collections in one node or in two.
+    explicit VirtualMouse(const Clock& clock, MouseConfig factory = MouseConfig::factory(),
+                          VendorNodes layout = VendorNodes::Shared);
     ~VirtualMouse() override;
     VirtualMouse(const VirtualMouse&) = delete;
     VirtualMouse& operator=(const VirtualMouse&) = delete;
 
-    // Per product: its padding, then (when plugged in) its interfaces: a mouse, a keyboard, a
-    // consumer-control and a system-control collection, the 33-byte input collection and the
-    // 33-byte feature collection (product 0x5B2F lists the feature collection first).
+    // Per product: its padding, then the interfaces of its plugged-in nodes (mouseNodes): a
+    // mouse, a keyboard, a consumer-control and a system-control collection, the 33-byte input
+    // collection and the 33-byte feature collection (product 0x5B2F lists the feature collection
+    // first). Paths are "virtual/<product>/<node>#<collection>".
     std::vector<InterfaceInfo> enumerate() override;
     std::unique_ptr<Device> open(const std::string& path) override;
 
@@ -52,21 +57,22 @@ public:
     void setPadding(uint16_t product, size_t count);
 
     // Unplugging fails every device opened on the product (a blocked read returns -1); after
-    // plugging in again the product must be opened anew. Unknown products are ignored.
-    void plug(uint16_t product);
-    void unplug(uint16_t product);
+    // plugging in again the product must be opened anew. Plugging in one node after another
+    // shows the product as the kernel does while a device's interfaces arrive.
+    bool plug(uint16_t product, std::string_view node) override;
+    void plug(uint16_t product);  // every node
+    void unplug(uint16_t product) override;
+    // Whether any node of the product is plugged in.
     bool isPlugged(uint16_t product) const;
     void setHotplugCallback(HotplugCallback callback);
 
-    // The mouse's own buttons: the new DPI level (from 1, an enabled one) or polling code (1, 2,
-    // 4 or 8) is stored and announced with input report 5 on product 0x5B2E's input interface,
-    // or 0x5B2F's when 0x5B2E is unplugged. False when the value is impossible or nothing is
-    // plugged in.
-    bool pressDpiButton(int level);
-    bool pressPollingButton(uint8_t code);
-    // Values the status reply carries.
-    void setBattery(uint8_t percent, uint8_t chargingState);
-    void setSensorCode(uint8_t code);
+    // The mouse's own buttons announce their change on product 0x5B2E's input node, or 0x5B2F's
+    // when 0x5B2E is unplugged. As with hidraw, every device open on that node gets it,
+    // whichever of the node's collections it was opened as.
+    bool pressDpiButton(int level) override;
+    bool pressPollingButton(uint8_t code) override;
+    void setBattery(uint8_t percent, uint8_t chargingState) override;
+    void setSensorCode(uint8_t code) override;
 
     MouseConfig config() const;
     void setConfig(const MouseConfig& config);
@@ -79,7 +85,6 @@ public:
 
 private:
     bool pressButton(const std::function<bool(VirtualFirmware&)>& change);
-    void setPlugged(uint16_t product, bool plugged);
 
     // Shared with the open devices, which may outlive the mouse.
     std::shared_ptr<VirtualMouseState> state_;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "device/hid/MouseInterfaces.h"
+
 namespace vexmo::hid {
 namespace {
 
@@ -66,16 +68,23 @@ std::string VirtualMouseControl::apply(std::string_view line) {
         return {};
     }
     if (command == "plug" || command == "unplug") {
-        if (auto e = arguments(1, "plug|unplug 5b2e|5b2f"); !e.empty()) return e;
+        const bool plug = command == "plug";
+        if (w.size() != 2 && !(plug && w.size() == 3)) {
+            return plug ? "usage: plug 5b2e|5b2f [NODE]" : "usage: unplug 5b2e|5b2f";
+        }
         const auto product = number(w[1], 16, 0xFFFF);
-        if (!product ||
-            (*product != VirtualMouse::kProducts[0] && *product != VirtualMouse::kProducts[1])) {
+        if (!product || mouseNodes(static_cast<uint16_t>(*product)).empty()) {
             return std::string(command) + ": product " + quoted(w[1]) + " is not 5b2e or 5b2f";
         }
-        if (command == "plug") {
-            mouse_.plug(static_cast<uint16_t>(*product));
-        } else {
+        if (!plug) {
             mouse_.unplug(static_cast<uint16_t>(*product));
+            return {};
+        }
+        const std::string_view node = w.size() == 3 ? w[2] : std::string_view();
+        if (!mouse_.plug(static_cast<uint16_t>(*product), node)) {
+            return node.empty() ? "plug: " + std::string(w[1]) + " could not be plugged in"
+                                : "plug: " + std::string(w[1]) + " has no node " + quoted(node) +
+                                      ", or it could not be plugged in";
         }
         return {};
     }

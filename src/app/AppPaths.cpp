@@ -36,6 +36,16 @@ std::string ExecutableDirectory(const char* argv0) {
     return withSlash(exe.parent_path().string());
 }
 
+std::string ResourceDirectory(const std::string& programDirectory) {
+    std::error_code ec;
+    for (const char* below : {"", "../share/vexmo/"}) {
+        const fs::path folder = fs::path(programDirectory) / below;
+        if (fs::is_directory(folder / "skins", ec))
+            return withSlash(fs::weakly_canonical(folder, ec).string());
+    }
+    return programDirectory;
+}
+
 void EnsureDataDirectory(const std::string& dataDirectory) {
     std::error_code ec;
     // The folder without its trailing '/'. Its parent normally exists; a fresh account may lack

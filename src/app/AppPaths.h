@@ -1,5 +1,5 @@
-// Where the program finds itself and keeps its files: the folder of the executable (skins lie
-// beside it) and the per-user data folder.
+// Where the program finds itself and keeps its files: the folder of the executable, the folder of
+// its skins and user guide, and the per-user data folder.
 #pragma once
 
 #include <string>
@@ -10,6 +10,10 @@ namespace vexmo {
 std::string DefaultDataDirectory();
 // The folder of the resolved executable, with a trailing '/'; falls back to the folder of argv0.
 std::string ExecutableDirectory(const char* argv0);
+// The folder holding the program's skins/ and guide/ (AppDirectory), with a trailing '/': the
+// program's own folder when skins/ lies in it (the build tree), else "<prefix>/share/vexmo/" for a
+// program installed in "<prefix>/bin/". The program's folder when neither holds skins/.
+std::string ResourceDirectory(const std::string& programDirectory);
 // Creates the data folder (one level) and its config folder when missing; failures are left to
 // the file operations that follow, which fall back to defaults.
 void EnsureDataDirectory(const std::string& dataDirectory);

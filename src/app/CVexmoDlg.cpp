@@ -7,11 +7,13 @@
 #include "app/AppPaths.h"
 #include "app/CAttentionDlg.h"
 #include "app/CFirmwareResetDlg.h"
+#include "app/CGuideLocationDlg.h"
 #include "app/CProgressBarDlg.h"
 #include "app/Documentation.h"
 #include "app/FileNotices.h"
 #include "app/LanguageFiles.h"
 #include "app/OsdPresenter.h"
+#include "app/QtTranslations.h"
 #include "app/TrayStatus.h"
 #include "base/CStdioFileEx.h"
 #include "buttons/ButtonAssignmentController.h"
@@ -119,6 +121,7 @@ bool CVexmoDlg::OnInitDialog() {
 
     model_.language.loadWithBuiltinFallback(model_.dataDirectory, scale);
     ui::Env().uiFont = model_.language.font();
+    UseQtTranslations(model_.language.chinese());
     // A damaged library is set aside and what could be read of it kept; one that cannot be read
     // is left alone for the whole run. The user hears of either with the other files' news.
     libraryLoaded_ = libraryFile_.Load(library_);
@@ -333,8 +336,10 @@ void CVexmoDlg::OnMacroManager(const platform::Message& message) {
 }
 
 void CVexmoDlg::OnLink(const platform::Message& message) {
-    if (message.lparam == ui::kClicked && !display_.documentation().empty())
-        platform::services().openUrl(FileUrl(display_.documentation()));
+    if (message.lparam != ui::kClicked || display_.documentation().empty()) return;
+    // Without a program to open it, the user is told where the guide lies.
+    if (!platform::services().openUrl(FileUrl(display_.documentation())))
+        CGuideLocationDlg(model_.language, display_.documentation()).DoModal(this);
 }
 
 void CVexmoDlg::OnProfileMenu(const platform::Message& message) {

@@ -5,16 +5,15 @@
 
 namespace vexmo {
 
-std::string FindDocumentation(const std::string& appDirectory) {
+std::string FindUserGuide(const std::string& appDirectory, bool chinese) {
     namespace fs = std::filesystem;
     if (appDirectory.empty()) return {};
-    for (const char* folder : {"../../share/doc/vexmo/", "doc/"}) {
-        for (const char* page : {"README.html", "README.md"}) {
-            std::error_code error;
-            const fs::path path =
-                fs::weakly_canonical(fs::path(appDirectory) / folder / page, error);
-            if (!error && fs::is_regular_file(path, error)) return path.string();
-        }
+    const char* const chosen = chinese ? "guide/zh.html" : "guide/en.html";
+    const char* const other = chinese ? "guide/en.html" : "guide/zh.html";
+    for (const char* page : {chosen, other}) {
+        std::error_code error;
+        const fs::path path = fs::weakly_canonical(fs::path(appDirectory) / page, error);
+        if (!error && fs::is_regular_file(path, error)) return path.string();
     }
     return {};
 }

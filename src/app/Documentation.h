@@ -1,15 +1,14 @@
-// Where the program's own documentation lies: installed beside the program, or in the build
-// folder; the link at the bottom of the main window opens it.
+// The user guide the link at the bottom of the main window opens: "guide/en.html" and
+// "guide/zh.html" in AppDirectory (the build tree, or "<prefix>/share/vexmo/" once installed).
 #pragma once
 
 #include <string>
 
 namespace vexmo {
 
-// The documentation page for the program folder (ends with '/'): "<prefix>/share/doc/vexmo/"
-// when the program is installed in "<prefix>/lib/vexmo/", else "doc/" in the program folder.
-// README.html is preferred to README.md. Returns an absolute path, or empty when none exists.
-std::string FindDocumentation(const std::string& appDirectory);
+// The guide's page in the chosen language, else the other language's; an absolute path, empty
+// when AppDirectory (ends with '/') holds neither.
+std::string FindUserGuide(const std::string& appDirectory, bool chinese);
 
 // A file: address for an absolute path.
 std::string FileUrl(const std::string& path);

@@ -177,8 +177,8 @@ void MainDisplay::CreateLeftColumn(const LanguageTable& language) {
     imageButton(id::kProfileMenu, design(36, 700, 69, 20), language.text(1), "skins/button2_nr.png",
                 "skins/button2_ov.png");
     text(3021, design(150, 702, 210, 18), language.text(3) + u":1.1.12");
-    // The link opens the installed documentation; without any it is not shown.
-    documentation_ = FindDocumentation(ui::Env().appDirectory);
+    // The link opens the user guide in the window's language; without any it is not shown.
+    documentation_ = FindUserGuide(ui::Env().appDirectory, language.chinese());
     add(std::make_unique<ui::CLinkButton>(w, design(463, 660, 200, 18),
                                           language.text(kTextDocumentation), true,
                                           !documentation_.empty(), false));

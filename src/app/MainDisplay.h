@@ -56,7 +56,7 @@ public:
     // 0 for none, else the mouse button (1..6) whose number is painted over the mouse picture.
     void SetHighlightedButton(int button);
     int highlightedButton() const { return highlightedButton_; }
-    // The documentation the link at the bottom opens (absolute path); empty hides the link.
+    // The user guide the link at the bottom opens (absolute path); empty hides the link.
     const std::string& documentation() const { return documentation_; }
 
     // Everything from the current profile (and the window's working DPI position).

@@ -6,6 +6,7 @@ target_sources(vexmo_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DeviceBackend.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileNotices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Documentation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QtTranslations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainDisplay.cpp)
 # The secondary dialogs of the program and the on-screen display.
 include(${CMAKE_CURRENT_LIST_DIR}/dialogs.cmake)

@@ -13,8 +13,10 @@
 
 namespace {
 
-void usage() {
-    std::puts(
+// The options, and the folders this program reads (where to look when skins or the guide are
+// missing, and where the user's files are).
+void usage(const std::string& appDirectory, const std::string& dataDirectory) {
+    std::printf(
         "usage: vexmo [--demo] [--version]\n"
         "  --demo     run on the built-in simulated mouse instead of the real one\n"
         "  --version  print the version and leave\n"
@@ -23,7 +25,12 @@ void usage() {
         "  VEXMO_DEMO_CONTROL=FIFO  with --demo: commands for the simulated mouse, one a line\n"
         "                           (dpi-button LEVEL, polling-button CODE, unplug|plug "
         "5b2e|5b2f,\n"
-        "                           battery PERCENT STATE, sensor CODE)");
+        "                           battery PERCENT STATE, sensor CODE)\n"
+        "files:\n"
+        "  %sskins/  the window's pictures\n"
+        "  %sguide/  the user guide\n"
+        "  %sconfig/  settings, profiles, macros and language\n",
+        appDirectory.c_str(), appDirectory.c_str(), dataDirectory.c_str());
 }
 
 std::string env(const char* name) {
@@ -35,6 +42,9 @@ std::string env(const char* name) {
 
 int main(int argc, char** argv) {
     vexmo::CVexmoApp::Options options;
+    options.dataDirectory = vexmo::DefaultDataDirectory();
+    // AppDirectory: the build tree the program runs in, or the shared data of an installed one.
+    const std::string appDirectory = vexmo::ResourceDirectory(vexmo::ExecutableDirectory(argv[0]));
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--demo") == 0) {
             options.demo = true;
@@ -42,11 +52,11 @@ int main(int argc, char** argv) {
             std::puts("vexmo " VEXMO_VERSION);
             return 0;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            usage();
+            usage(appDirectory, options.dataDirectory);
             return 0;
         } else if (argv[i][0] == '-' && argv[i][1] == '-') {
             std::fprintf(stderr, "vexmo: unknown option %s\n", argv[i]);
-            usage();
+            usage(appDirectory, options.dataDirectory);
             return 2;
         }
     }
@@ -64,10 +74,9 @@ int main(int argc, char** argv) {
     vexmo::platform::qt::QtServices services;
 
     vexmo::ui::UiEnvironment environment;
-    environment.appDirectory = vexmo::ExecutableDirectory(argv[0]);
+    environment.appDirectory = appDirectory;
     vexmo::ui::SetEnv(environment);
 
-    options.dataDirectory = vexmo::DefaultDataDirectory();
     options.locale = QLocale::system().name().toStdString();
     options.tracePath = env("VEXMO_HID_TRACE");
     if (options.demo) options.controlPath = env("VEXMO_DEMO_CONTROL");

@@ -1,5 +1,6 @@
-# The program. It finds its skins beside itself: in the build tree the generated skins folder
-# lies next to the executable; installed, lib/vexmo holds both and bin/vexmo links to it.
+# The program. AppDirectory, where it finds its skins and user guide, is its own folder in the
+# build tree (skins/ and guide/ lie next to the executable) and <prefix>/share/vexmo once
+# installed as <prefix>/bin/vexmo.
 add_executable(vexmo ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(vexmo PRIVATE vexmo_gui)
 target_compile_definitions(vexmo PRIVATE VEXMO_VERSION="${PROJECT_VERSION}")
@@ -8,15 +9,18 @@ if(TARGET vexmo_skins)
     add_dependencies(vexmo vexmo_skins)
 endif()
 
-install(TARGETS vexmo RUNTIME DESTINATION lib/vexmo)
-install(CODE "file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E create_symlink ../lib/vexmo/vexmo
-                    \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/vexmo)")
+install(TARGETS vexmo RUNTIME DESTINATION bin)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/vexmo.desktop DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/70-vexmo.rules DESTINATION lib/udev/rules.d)
 
-# The documentation the main window's link opens: beside the program in the build tree, in
-# share/doc/vexmo once installed.
-configure_file(${PROJECT_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/doc/README.md COPYONLY)
+# The user guide the main window's link opens, in English and Chinese.
+foreach(page en.html zh.html guide.css)
+    configure_file(${PROJECT_SOURCE_DIR}/docs/guide/${page} ${CMAKE_BINARY_DIR}/guide/${page}
+                   COPYONLY)
+endforeach()
+install(DIRECTORY ${CMAKE_BINARY_DIR}/guide DESTINATION share/vexmo)
+# The documentation for readers of share/doc: the README, the command-line reference and the
+# design notes (the guide and the manual page sources go elsewhere).
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/vexmo)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION share/doc/vexmo/docs)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION share/doc/vexmo/docs
+        PATTERN guide EXCLUDE PATTERN man EXCLUDE)

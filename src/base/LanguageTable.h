@@ -22,6 +22,8 @@ public:
     // Entry n, empty for entries no file set and for n outside 0..499.
     const Text& text(int n) const;
     void set(int n, Text value);  // ignored for n outside 0..499
+    // The texts are Chinese: entry 0 reads "中文".
+    bool chinese() const { return text(0) == u"\u4E2D\u6587"; }
     const UiFont& font() const { return font_; }
     void setFont(UiFont font) { font_ = std::move(font); }
 

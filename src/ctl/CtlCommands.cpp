@@ -553,7 +553,7 @@ CtlResult RunCommand(const CtlRequest& request, CtlTarget& target) {
 
 std::string CtlUsage() {
     std::string text =
-        "usage: vexmoctl [--demo] [--json] COMMAND\n"
+        "usage: vexmoctl [--demo] [--json] [-v] COMMAND\n"
         "Profiles, DPI levels and buttons are numbered from 1.\n\ncommands:\n";
     for (const Shape& shape : kShapes) {
         if (std::string(shape.usage).starts_with("dpi color")) continue;
@@ -575,12 +575,18 @@ std::string CtlUsage() {
     text += line + "\n";
     text +=
         "\noptions:\n"
-        "  --json     machine-readable output (status, show, profile list, macro list)\n"
-        "  --demo     without a running window: use the built-in simulated mouse\n"
-        "  --version  the version\n"
-        "\nWhen the Vexmo window runs, the command goes to it; otherwise vexmoctl applies it\n"
-        "to the mouse and the files itself.\n"
-        "exit status: 0 done, 1 bad usage or refused value, 2 no mouse found, 3 the mouse\n"
+        "  --json          machine-readable output (status, show, profile list, macro list)\n"
+        "  --demo          without a running window: use the built-in simulated mouse\n"
+        "  -v, --verbose   every HID report exchanged, one line each on stderr, as\n"
+        "                  VEXMO_HID_TRACE writes them\n"
+        "  -V, --version   the version\n"
+        "\nenvironment:\n"
+        "  VEXMO_HID_TRACE=FILE  append every HID report exchanged to FILE: \"<ms since start>\n"
+        "                        set|get|in <product> <bytes in hex>\"\n"
+        "\nWhen the Vexmo window runs, the command goes to it and the window sends the\n"
+        "reports: -v then shows none of them (the window's own VEXMO_HID_TRACE has them).\n"
+        "Otherwise vexmoctl applies the command to the mouse and the files itself.\n"
+        "\nexit status: 0 done, 1 bad usage or refused value, 2 no mouse found, 3 the mouse\n"
         "cannot be opened, 4 the window did not answer in time\n";
     return text;
 }

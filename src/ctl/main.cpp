@@ -38,7 +38,8 @@ std::string env(const char* name) {
     return value ? value : "";
 }
 
-int runStandalone(const CtlRequest& request, bool demo) {
+// verbose: every report also goes to stderr, in the trace's lines.
+int runStandalone(const CtlRequest& request, bool demo, bool verbose) {
     SteadyClock clock;
     std::unique_ptr<hid::HidBackend> inner;
     if (demo) {
@@ -56,6 +57,11 @@ int runStandalone(const CtlRequest& request, bool demo) {
             std::fprintf(stderr, "vexmoctl: cannot write the HID trace to %s\n", trace.c_str());
         }
     }
+    std::unique_ptr<hid::TracingBackend> shown;
+    if (verbose) {
+        shown = std::make_unique<hid::TracingBackend>(*backend, stderr, clock);
+        backend = shown.get();
+    }
     const char* lang = std::getenv("LANG");
     CtlStandalone tool({DefaultDataDirectory(), lang ? lang : ""}, *backend, clock);
     return print(tool.Run(request));
@@ -66,13 +72,14 @@ int runStandalone(const CtlRequest& request, bool demo) {
 int main(int argc, char** argv) {
     CtlRequest request;
     bool demo = false;
+    bool verbose = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(CtlUsage().c_str(), stdout);
             return kCtlDone;
         }
-        if (arg == "--version") {
+        if (arg == "--version" || arg == "-V") {
             std::puts("vexmoctl " VEXMO_VERSION);
             return kCtlDone;
         }
@@ -80,6 +87,8 @@ int main(int argc, char** argv) {
             request.json = true;
         } else if (arg == "--demo") {
             demo = true;
+        } else if (arg == "--verbose" || arg == "-v") {
+            verbose = true;
         } else {
             request.args.push_back(arg);
         }
@@ -103,11 +112,19 @@ int main(int argc, char** argv) {
     for (;;) {
         QLockFile lock(lockPath);
         lock.setStaleLockTime(0);  // a lock left by a dead process is taken over
-        if (lock.tryLock(0)) return runStandalone(request, demo);
+        if (lock.tryLock(0)) return runStandalone(request, demo, verbose);
         const int left = kAnswerTimeoutMs - elapsedMs();
         if (left <= 0) break;
         const CtlSendResult sent = SendToWindow(serverPath, request, left);
-        if (sent.outcome == CtlSendOutcome::Answered) return print(sent.result);
+        if (sent.outcome == CtlSendOutcome::Answered) {
+            // The window talks to the mouse itself; its reports never pass through here.
+            if (verbose)
+                std::fputs(
+                    "vexmoctl: the running Vexmo window applied the command; the reports it sent "
+                    "are in its own trace (VEXMO_HID_TRACE=FILE when it starts)\n",
+                    stderr);
+            return print(sent.result);
+        }
         if (sent.outcome == CtlSendOutcome::NoAnswer) break;
         // The holder is starting up or is another vexmoctl: try again shortly.
         QThread::msleep(kRetryMs);

@@ -95,7 +95,8 @@ public:
     virtual std::optional<std::string> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> saveFile(const FileDialogRequest& request) = 0;
     virtual Tray& tray() = 0;
-    virtual void openUrl(const std::string& url) = 0;
+    // Hands an address to the desktop's launcher; false when no launcher could be started.
+    virtual bool openUrl(const std::string& url) = 0;
     virtual void openMouseSettings() = 0;
     virtual std::unique_ptr<InstanceLock> claimInstance(const std::string& lockName) = 0;
     // Takes a detached host; a backend may keep it until no callback of it can be running.

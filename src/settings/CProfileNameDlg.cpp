@@ -72,7 +72,7 @@ void CProfileNameDlg::OnControl(int id, uintptr_t, intptr_t event) {
 void CProfileNameDlg::Accept() {
     const Text name = CleanName(edit_ != nullptr ? edit_->text() : Text());
     if (name.empty()) {
-        main_.Attention(*this, kWarningCaption, language_.text(kEmptyNameText));
+        main_.Attention(*this, language_.text(kEmptyNameCaption), language_.text(kEmptyNameText));
         if (edit_ != nullptr) edit_->setFocus();
         return;
     }

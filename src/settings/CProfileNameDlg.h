@@ -25,7 +25,7 @@ public:
     static constexpr int kOkId = 2010;
     static constexpr int kCancelId = 2011;
     static constexpr int kEmptyNameText = 147;
-    static constexpr const char16_t* kWarningCaption = u"警告!";
+    static constexpr int kEmptyNameCaption = 480;  // "Warning!", "警告!" in Chinese
 
     ~CProfileNameDlg() override;
 

@@ -1,51 +1,93 @@
-// The link at the bottom of the main window finds the program's documentation, or is hidden.
+// Where the program finds its skins and user guide (AppDirectory) in the build tree and once
+// installed, and which page of the guide the link at the bottom of the main window opens.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "app/AppPaths.h"
 #include "app/Documentation.h"
 #include "settings/TestFiles.h"
 
 namespace vexmo::test {
 namespace {
 
-TEST(Documentation, FoundInstalledOrInTheBuildFolder) {
+namespace fs = std::filesystem;
+
+// Creates the files (and the folders of paths ending with '/') below the prefix.
+void layOut(const TempDir& prefix, const std::vector<std::string>& paths) {
+    for (const std::string& p : paths) {
+        if (p.ends_with('/')) {
+            fs::create_directories(prefix.file(p));
+        } else {
+            fs::create_directories(fs::path(prefix.file(p)).parent_path());
+            std::ofstream(prefix.file(p)) << "<!DOCTYPE html>\n";
+        }
+    }
+}
+
+std::string canonicalFolder(const TempDir& prefix, const std::string& folder) {
+    return fs::canonical(prefix.file(folder)).string() + "/";
+}
+
+TEST(AppDirectory, TheBuildTreeOrTheInstalledSharedData) {
     struct Case {
         const char* what;
-        std::vector<std::string> files;  // below the temporary prefix
-        std::string appFolder;           // below the prefix
-        std::string found;               // below the prefix; empty for none
+        std::vector<std::string> paths;  // below the temporary prefix
+        std::string program;             // the program's folder below the prefix
+        std::string found;               // AppDirectory below the prefix
     };
     const Case cases[] = {
-        {"installed",
-         {"share/doc/vexmo/README.md", "lib/vexmo/doc/README.md"},
-         "lib/vexmo/",
-         "share/doc/vexmo/README.md"},
-        {"installed, HTML preferred",
-         {"share/doc/vexmo/README.md", "share/doc/vexmo/README.html"},
-         "lib/vexmo/",
-         "share/doc/vexmo/README.html"},
-        {"build folder", {"build/doc/README.md"}, "build/", "build/doc/README.md"},
-        {"a folder named like the page is no page", {"build/doc/README.md/x"}, "build/", ""},
-        {"none", {}, "lib/vexmo/", ""},
+        {"build tree: skins beside the program",
+         {"build/skins/", "share/vexmo/skins/"},
+         "build/",
+         "build/"},
+        {"installed in bin/", {"bin/", "share/vexmo/skins/"}, "bin/", "share/vexmo/"},
+        {"installed under /usr/local",
+         {"local/bin/", "local/share/vexmo/skins/"},
+         "local/bin/",
+         "local/share/vexmo/"},
+        {"a file named skins is no folder",
+         {"bin/skins", "share/vexmo/skins/"},
+         "bin/",
+         "share/vexmo/"},
+        {"no skins anywhere: the program's folder", {"bin/", "share/vexmo/guide/"}, "bin/", "bin/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir prefix;
-        std::filesystem::create_directories(prefix.file(c.appFolder));
-        for (const std::string& f : c.files) {
-            std::filesystem::create_directories(
-                std::filesystem::path(prefix.file(f)).parent_path());
-            std::ofstream(prefix.file(f)) << "# Vexmo\n";
-        }
-        const std::string expected =
-            c.found.empty() ? "" : std::filesystem::canonical(prefix.file(c.found)).string();
-        EXPECT_EQ(FindDocumentation(prefix.dir() + c.appFolder), expected);
+        layOut(prefix, c.paths);
+        const std::string program = canonicalFolder(prefix, c.program);
+        EXPECT_EQ(ResourceDirectory(program), canonicalFolder(prefix, c.found));
     }
-    EXPECT_EQ(FindDocumentation(""), "");
-    EXPECT_EQ(FileUrl("/usr/share/doc/vexmo/README.md"), "file:///usr/share/doc/vexmo/README.md");
-    EXPECT_EQ(FileUrl("/opt/my docs/README.md"), "file:///opt/my%20docs/README.md");
+}
+
+TEST(Documentation, TheGuideInTheChosenLanguageElseTheOther) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // below the temporary AppDirectory
+        bool chinese;
+        std::string found;  // below AppDirectory; empty for none
+    };
+    const Case cases[] = {
+        {"English", {"guide/en.html", "guide/zh.html"}, false, "guide/en.html"},
+        {"Chinese", {"guide/en.html", "guide/zh.html"}, true, "guide/zh.html"},
+        {"Chinese missing: English", {"guide/en.html"}, true, "guide/en.html"},
+        {"English missing: Chinese", {"guide/zh.html"}, false, "guide/zh.html"},
+        {"a folder named like the page is no page", {"guide/en.html/"}, false, ""},
+        {"none", {"skins/"}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir app;
+        layOut(app, c.files);
+        const std::string expected =
+            c.found.empty() ? "" : fs::canonical(app.file(c.found)).string();
+        EXPECT_EQ(FindUserGuide(app.dir(), c.chinese), expected);
+    }
+    EXPECT_EQ(FindUserGuide("", false), "");
+    EXPECT_EQ(FileUrl("/usr/share/vexmo/guide/en.html"), "file:///usr/share/vexmo/guide/en.html");
+    EXPECT_EQ(FileUrl("/opt/my docs/en.html"), "file:///opt/my%20docs/en.html");
 }
 
 }  // namespace

@@ -341,7 +341,7 @@ TEST_F(ProfileMenu, RenameRefusesAnEmptyNameAndSavesAnyOtherAtOnce) {
     operate(3, kRenameRow);
     EXPECT_EQ(shownName, u"Profile 2");
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].caption, u"警告!");
+    EXPECT_EQ(shown[0].caption, u"Warning!");  // in the window's language
     EXPECT_EQ(toUtf8(shown[0].message), language(147));
     EXPECT_EQ(shown[0].owner, "CEditProfileDlg");  // over the name dialog, which stays open
     EXPECT_EQ(services.modalsRun(), (std::vector<std::string>{"CEditProfileDlg", "CAttentionDlg"}));

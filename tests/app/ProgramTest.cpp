@@ -200,14 +200,14 @@ TEST_F(ProgramFixture, MouseSettingsAndLinkOpenTheDesktop) {
     EXPECT_EQ(services.mouseSettingsOpened(), 1);
     host().clickDesign(563, 669);
     ASSERT_EQ(services.openedUrls().size(), 1u);
-    // The documentation beside the program in the build folder.
+    // The user guide beside the program in the build folder, in the window's language.
     EXPECT_EQ(services.openedUrls()[0],
-              FileUrl(std::filesystem::canonical(VEXMO_BINARY_DIR "/doc/README.md").string()));
+              FileUrl(std::filesystem::canonical(VEXMO_BINARY_DIR "/guide/en.html").string()));
     EXPECT_TRUE(window->FindControl(ui::CLinkButton::kId)->shown());
 }
 
-TEST_F(ProgramFixture, WithoutDocumentationTheLinkIsHiddenAndOpensNothing) {
-    TempDir program;  // a program folder without documentation (and without skins)
+TEST_F(ProgramFixture, WithoutAGuideTheLinkIsHiddenAndOpensNothing) {
+    TempDir program;  // a program folder without a guide (and without skins)
     ui::Env().appDirectory = program.dir();
     start();
     EXPECT_FALSE(window->FindControl(ui::CLinkButton::kId)->shown());

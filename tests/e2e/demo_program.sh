@@ -149,7 +149,11 @@ profile_has "PollingRateValue=020000" && ! start_save_due \
 # vexmoctl beside the window: the window applies and sends the command and alone writes the file
 # (with its deferred save); the tool answers through the window.
 if [[ -n "$vexmoctl" ]]; then
-    timeout 20 "$vexmoctl" dpi level 2 >"$work/ctl.txt" 2>&1 || fail "vexmoctl dpi level 2: $(cat "$work/ctl.txt")"
+    timeout 20 "$vexmoctl" -v dpi level 2 >"$work/ctl.txt" 2>&1 || fail "vexmoctl dpi level 2: $(cat "$work/ctl.txt")"
+    # -v: the window sent the reports, so the tool shows none and says where they are.
+    grep -q "running Vexmo window applied the command" "$work/ctl.txt" \
+        || fail "vexmoctl -v does not say the window sent the reports: $(cat "$work/ctl.txt")"
+    ! grep -qE '^[0-9]+ (set|get|in) ' "$work/ctl.txt" || fail "vexmoctl -v shows reports it did not send"
     wait_for 20 grep -q " set 5b2e 0c 01 05 00 .. .. .. 2" "$VEXMO_HID_TRACE" \
         || fail "no DPI command 0x05 with level 2 in the trace"
     profile_has "CurrentDPILevelValue=01" && ! start_save_due \

@@ -2,6 +2,7 @@
 #include "TextFitRegistry.h"
 #include "app/CAttentionDlg.h"
 #include "app/CFirmwareResetDlg.h"
+#include "app/CGuideLocationDlg.h"
 #include "app/COSDDialog.h"
 #include "app/CProgressBarDlg.h"
 #include "performance/CColorPaletteDlg.h"
@@ -45,6 +46,17 @@ VEXMO_TEXT_FIT_WINDOW("progress", [](const TextFitContext& c) {
 
 VEXMO_TEXT_FIT_WINDOW("firmware reset", [](const TextFitContext& c) {
     return Shown(std::make_shared<CFirmwareResetDlg>(c.language));
+});
+
+VEXMO_TEXT_FIT_WINDOW("empty profile name warning", [](const TextFitContext& c) {
+    auto dialog = std::make_shared<CAttentionDlg>(c.language, c.language.text(480),
+                                                  c.language.text(147), nullptr);
+    if (!dialog->ShowModeless()) return TextFitScene{};
+    return TextFitScene{{dialog.get()}, dialog};
+});
+
+VEXMO_TEXT_FIT_WINDOW("user guide location", [](const TextFitContext& c) {
+    return Shown(std::make_shared<CGuideLocationDlg>(c.language, "/usr/share/vexmo/guide/en.html"));
 });
 
 VEXMO_TEXT_FIT_WINDOW("DPI value", [](const TextFitContext& c) {

@@ -11,9 +11,14 @@ namespace vexmo::hid {
 class TraceSink {
 public:
     TraceSink(const std::string& file, const Clock& clock)
-        : file_(std::fopen(file.c_str(), "ae")), clock_(clock), startMs_(clock.nowMs()) {}
+        : file_(std::fopen(file.c_str(), "ae")),
+          owned_(true),
+          clock_(clock),
+          startMs_(clock.nowMs()) {}
+    TraceSink(std::FILE* stream, const Clock& clock)
+        : file_(stream), owned_(false), clock_(clock), startMs_(clock.nowMs()) {}
     ~TraceSink() {
-        if (file_) std::fclose(file_);
+        if (file_ && owned_) std::fclose(file_);
     }
     TraceSink(const TraceSink&) = delete;
     TraceSink& operator=(const TraceSink&) = delete;
@@ -32,6 +37,7 @@ public:
 private:
     std::mutex mutex_;
     std::FILE* file_;
+    const bool owned_;
     const Clock& clock_;
     const int64_t startMs_;
 };
@@ -78,6 +84,9 @@ TracingBackend::TracingBackend(HidBackend& inner, const std::string& file, const
 TracingBackend::TracingBackend(std::unique_ptr<HidBackend> inner, const std::string& file,
                                const Clock& clock)
     : owned_(std::move(inner)), inner_(*owned_), sink_(std::make_shared<TraceSink>(file, clock)) {}
+
+TracingBackend::TracingBackend(HidBackend& inner, std::FILE* stream, const Clock& clock)
+    : inner_(inner), sink_(std::make_shared<TraceSink>(stream, clock)) {}
 
 TracingBackend::~TracingBackend() = default;
 

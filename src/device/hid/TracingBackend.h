@@ -2,6 +2,7 @@
 // file, one line each ("<ms since start> set|get|in <product> <bytes>"). Thread-safe.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,8 @@ public:
     TracingBackend(HidBackend& inner, const std::string& file, const Clock& clock);
     // The same, owning the inner backend.
     TracingBackend(std::unique_ptr<HidBackend> inner, const std::string& file, const Clock& clock);
+    // Writes the lines to an open stream (stderr, say), which must outlive the backend's devices.
+    TracingBackend(HidBackend& inner, std::FILE* stream, const Clock& clock);
     ~TracingBackend() override;
 
     // False when the trace file could not be opened (reports then still pass, untraced).

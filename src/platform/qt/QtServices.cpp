@@ -388,8 +388,8 @@ std::optional<std::string> QtServices::saveFile(const FileDialogRequest& request
     return runFileDialog(request, true);
 }
 
-void QtServices::openUrl(const std::string& url) {
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+bool QtServices::openUrl(const std::string& url) {
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
 QStringList QtServices::MouseSettingsCommand() {

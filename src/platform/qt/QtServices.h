@@ -50,7 +50,7 @@ public:
     std::optional<std::string> openFile(const FileDialogRequest& request) override;
     std::optional<std::string> saveFile(const FileDialogRequest& request) override;
     Tray& tray() override { return tray_; }
-    void openUrl(const std::string& url) override;
+    bool openUrl(const std::string& url) override;
     void openMouseSettings() override;
     std::unique_ptr<InstanceLock> claimInstance(const std::string& lockName) override;
 

@@ -285,7 +285,10 @@ public:
     size_t pendingFileAnswers() const { return fileAnswers_.size(); }
 
     TestTray& testTray() { return tray_; }
+    // Every address handed to openUrl, whether a launcher took it or not.
     const std::vector<std::string>& openedUrls() const { return urls_; }
+    // Whether openUrl finds a launcher (it does unless told otherwise).
+    void setUrlLauncher(bool present) { urlLauncher_ = present; }
     int mouseSettingsOpened() const { return mouseSettingsOpened_; }
 
     // Windows.
@@ -304,7 +307,10 @@ public:
     std::optional<std::string> openFile(const FileDialogRequest& request) override;
     std::optional<std::string> saveFile(const FileDialogRequest& request) override;
     Tray& tray() override { return tray_; }
-    void openUrl(const std::string& url) override { urls_.push_back(url); }
+    bool openUrl(const std::string& url) override {
+        urls_.push_back(url);
+        return urlLauncher_;
+    }
     void openMouseSettings() override { ++mouseSettingsOpened_; }
     std::unique_ptr<InstanceLock> claimInstance(const std::string& lockName) override;
     void retireHost(std::unique_ptr<WindowHost> host) override;
@@ -362,6 +368,7 @@ private:
     std::vector<FileDialogAsked> fileDialogs_;
     TestTray tray_;
     std::vector<std::string> urls_;
+    bool urlLauncher_ = true;
     int mouseSettingsOpened_ = 0;
     std::map<std::string, class TestInstanceLock*> instances_;
 };

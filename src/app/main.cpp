@@ -8,6 +8,7 @@
 
 #include "app/AppPaths.h"
 #include "app/CVexmoApp.h"
+#include "platform/qt/PlatformChoice.h"
 #include "platform/qt/QtServices.h"
 #include "ui/UiEnvironment.h"
 
@@ -50,12 +51,17 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // The layout scale is the program's own, so skins are drawn 1:1; screen positions need X11
-    // (a Wayland session runs the program through XWayland unless the user chose otherwise).
+    // The layout scale is the program's own, so skins are drawn 1:1.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") &&
-        qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    const auto platform = vexmo::platform::qt::ChooseQtPlatform(
+        {env("QT_QPA_PLATFORM"), !env("DISPLAY").empty(), !env("WAYLAND_DISPLAY").empty()});
+    if (!platform) {
+        std::fputs("vexmo: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY "
+                   "is set)\n",
+                   stderr);
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));
 
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -893,6 +893,7 @@ void CMacroManagerDlg::OnLoopRadio(int id) {
     if (repeat_ != nullptr) {
         repeat_->setEnabled(true);
         repeat_->selectAll();
+        repeat_->setFocus();  // the count is what the user types next
     }
 }
 

@@ -57,6 +57,9 @@ void Window::onCloseRequest() {
     destroy();
 }
 void Window::onActivationLost() {}
+void Window::onDismissed() {
+    onActivationLost();
+}
 void Window::onEditChanged(int) {}
 void Window::onOwnerGone() {
     destroy();

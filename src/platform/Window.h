@@ -46,6 +46,9 @@ public:
     virtual bool filterKey(const KeyEvent& event);  // true swallows the key
     virtual void onCloseRequest();                  // default: destroy()
     virtual void onActivationLost();
+    // The platform took a popup away (a click outside it where the platform decides that);
+    // default: onActivationLost.
+    virtual void onDismissed();
     virtual void onEditChanged(int editId);
     // The owner window is being destroyed; default: destroy this window's platform window.
     virtual void onOwnerGone();

@@ -82,6 +82,8 @@ public:
     void ClosePopup(int slot);
     // Empties every slot that holds this popup (it is closing by itself).
     void ForgetPopup(const CWndPopup* popup);
+    // The open popups, the later slots (submenus) first.
+    std::vector<CWndPopup*> OpenPopups() const;
 
     // Paint hooks: DrawBackground paints the background (default: base colour and background
     // buffer) and ends with DrawControls, which draws every displayed control that meets rect.
@@ -135,6 +137,7 @@ private:
     bool leftHeld_ = false;
     bool captured_ = false;
     bool doubleClicked_ = false;
+    bool modalRun_ = false;  // Create is called by DoModal
     QRect paintClip_;
     std::array<CWndPopup*, kPopupSlotCount> popups_{};
 };

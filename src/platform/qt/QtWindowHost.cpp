@@ -1,5 +1,7 @@
 #include "platform/qt/QtWindowHost.h"
 
+#include <QApplication>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -11,6 +13,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "platform/qt/X11Hints.h"
+
 namespace vexmo::platform::qt {
 
 namespace {
@@ -21,19 +25,6 @@ public:
         : QEvent(HostWidget::messageEventType()), message(message) {}
     Message message;
 };
-
-Qt::WindowFlags FlagsOf(WindowKind kind) {
-    switch (kind) {
-        case WindowKind::Dialog:
-            return Qt::Window | Qt::FramelessWindowHint;
-        case WindowKind::Popup:
-            return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
-        case WindowKind::Overlay:
-            return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                   Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput;
-    }
-    return Qt::Window;
-}
 
 // A one-line field of a window: a QLineEdit child that reports its changes to the window.
 class QtEditField final : public EditField {
@@ -106,6 +97,34 @@ private:
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// Window kinds
+
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+Qt::WindowFlags WindowFlagsFor(WindowKind kind, bool owned, bool wayland) {
+    switch (kind) {
+        case WindowKind::Dialog:
+            // The main window has no owner; every other dialog stays over the window it belongs
+            // to (a transient dialog for the window manager).
+            return (owned ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint;
+        case WindowKind::ModalDialog:
+            return Qt::Dialog | Qt::FramelessWindowHint;
+        case WindowKind::Popup:
+            // Wayland places a window only relative to its parent, as a popup of it; on X11 a
+            // menu is a topmost window of its own that takes the activation (its loss is how a
+            // menu learns of a click elsewhere).
+            return wayland ? Qt::Popup | Qt::FramelessWindowHint
+                           : Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+        case WindowKind::Overlay:
+            return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput;
+    }
+    return Qt::Window;
+}
+
+// ---------------------------------------------------------------------------------------------
 // HostWidget
 
 QEvent::Type HostWidget::messageEventType() {
@@ -118,8 +137,10 @@ QEvent::Type HostWidget::closeEventType() {
     return type;
 }
 
-HostWidget::HostWidget(Window& target, WindowKind kind)
-    : QWidget(nullptr, FlagsOf(kind)), target_(&target), kind_(kind) {
+HostWidget::HostWidget(Window& target, WindowKind kind, bool owned)
+    : QWidget(nullptr, WindowFlagsFor(kind, owned, OnWayland())), target_(&target), kind_(kind) {
+    if (kind == WindowKind::Popup) setAttribute(Qt::WA_X11NetWmWindowTypePopupMenu);
+    if (kind == WindowKind::ModalDialog) setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -198,7 +219,54 @@ void HostWidget::paintEvent(QPaintEvent* e) {
     target_->onPaint(painter, e->region().boundingRect());
 }
 
+HostWidget* HostWidget::popupAt(const QPoint& global) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* host = qobject_cast<HostWidget*>(widget);
+        if (host != nullptr && host->isVisible() && host->windowType() == Qt::Popup &&
+            host->geometry().contains(global)) {
+            return host;
+        }
+    }
+    return nullptr;
+}
+
+bool HostWidget::routePopupMouse(MouseAction action, QMouseEvent* e) {
+    // While popups are open Qt gives every pointer event to the newest one: an event over an
+    // older popup belongs to that one, and a press outside every popup takes the activation away
+    // as a click elsewhere does.
+    if (windowType() != Qt::Popup) return false;
+    const QPoint global = e->globalPosition().toPoint();
+    HostWidget* under = popupAt(global);
+    if (action == MouseAction::LeftUp && pressedPopup_ != nullptr) under = pressedPopup_;
+    if (under != pointerPopup_) {
+        if (pointerPopup_ != nullptr) pointerPopup_->pointerLeft();
+        pointerPopup_ = under;
+    }
+    if (under == this) return false;
+    if (action == MouseAction::LeftDown || action == MouseAction::RightDown) {
+        if (target_ != nullptr) target_->onActivationLost();
+    }
+    if (under != nullptr) {
+        if (action == MouseAction::LeftDown) pressedPopup_ = under;
+        if (action == MouseAction::LeftUp) pressedPopup_ = nullptr;
+        const QPoint local = under->mapFromGlobal(global);
+        under->lastPos_ = local;
+        under->deliver(action, local, action == MouseAction::LeftDown ||
+                                          (action == MouseAction::Move && under->leftHeld_));
+    }
+    return true;
+}
+
+void HostWidget::pointerLeft() {
+    if (!trackLeave_) return;
+    trackLeave_ = false;
+    hoverMs_ = -1;
+    hoverTimer_.stop();
+    deliver(MouseAction::Leave, mapFromGlobal(QCursor::pos()), leftHeld_);
+}
+
 void HostWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (routePopupMouse(MouseAction::Move, e)) return;
     lastPos_ = e->position().toPoint();
     if (manualMove_) {
         move(moveStartWindow_ + (QCursor::pos() - moveStartPointer_));
@@ -209,6 +277,10 @@ void HostWidget::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void HostWidget::mousePressEvent(QMouseEvent* e) {
+    const MouseAction action = e->button() == Qt::LeftButton    ? MouseAction::LeftDown
+                               : e->button() == Qt::RightButton ? MouseAction::RightDown
+                                                                : MouseAction::Move;
+    if (routePopupMouse(action, e)) return;
     lastPos_ = e->position().toPoint();
     if (e->button() == Qt::LeftButton) {
         leftHeld_ = true;
@@ -219,6 +291,10 @@ void HostWidget::mousePressEvent(QMouseEvent* e) {
 }
 
 void HostWidget::mouseReleaseEvent(QMouseEvent* e) {
+    const MouseAction action = e->button() == Qt::LeftButton    ? MouseAction::LeftUp
+                               : e->button() == Qt::RightButton ? MouseAction::RightUp
+                                                                : MouseAction::Move;
+    if (routePopupMouse(action, e)) return;
     lastPos_ = e->position().toPoint();
     if (e->button() == Qt::LeftButton) {
         leftHeld_ = false;
@@ -253,11 +329,7 @@ void HostWidget::wheelEvent(QWheelEvent* e) {
 }
 
 void HostWidget::leaveEvent(QEvent*) {
-    if (!trackLeave_) return;
-    trackLeave_ = false;
-    hoverMs_ = -1;
-    hoverTimer_.stop();
-    deliver(MouseAction::Leave, mapFromGlobal(QCursor::pos()), leftHeld_);
+    pointerLeft();
 }
 
 void HostWidget::timerEvent(QTimerEvent* e) {
@@ -276,14 +348,20 @@ void HostWidget::changeEvent(QEvent* e) {
 
 void HostWidget::closeEvent(QCloseEvent* e) {
     e->ignore();  // the window decides; a close request is what it gets
-    if (target_ != nullptr) target_->onCloseRequest();
+    if (target_ == nullptr) return;
+    // A popup the platform closes (Wayland: a click on another program) was dismissed.
+    if (windowType() == Qt::Popup) {
+        target_->onDismissed();
+    } else {
+        target_->onCloseRequest();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 // QtWindowHost
 
 QtWindowHost::QtWindowHost(Window& window, WindowKind kind, Window* owner, const QRect& screenRect)
-    : widget_(new HostWidget(window, kind)) {
+    : widget_(new HostWidget(window, kind, owner != nullptr)) {
     widget_->setGeometry(screenRect);
     widget_->winId();  // the native window exists from now on (transient parent, system move)
     if (owner != nullptr) {
@@ -380,6 +458,8 @@ QRect QtWindowHost::geometry() const {
 
 void QtWindowHost::show(bool activateIt) {
     if (widget_ == nullptr) return;
+    // Dialogs and menus appear with the window they belong to, never in the taskbar of their own.
+    if (!widget_->isVisible() && ownerWidget_ != nullptr) SkipTaskbar(*widget_);
     const bool overlay = widget_->kind() == WindowKind::Overlay;
     widget_->setAttribute(Qt::WA_ShowWithoutActivating, overlay || !activateIt);
     widget_->show();
@@ -389,13 +469,19 @@ void QtWindowHost::show(bool activateIt) {
 
 void QtWindowHost::showNormal() {
     if (widget_ == nullptr) return;
+    // A Wayland client cannot take its window out of the minimised state; a window shown anew is
+    // mapped as a new one, in the normal state.
+    if (iconified_ && OnWayland()) widget_->hide();
+    iconified_ = false;
     widget_->showNormal();
     widget_->raise();
     widget_->activateWindow();
 }
 
 void QtWindowHost::showMinimized() {
-    if (widget_ != nullptr) widget_->showMinimized();
+    if (widget_ == nullptr) return;
+    iconified_ = true;
+    widget_->showMinimized();
 }
 
 void QtWindowHost::hide() {

@@ -17,10 +17,13 @@ class QEventLoop;
 
 namespace vexmo::platform::qt {
 
+// The Qt window flags of a window kind; owned: it belongs to another window.
+Qt::WindowFlags WindowFlagsFor(WindowKind kind, bool owned, bool wayland);
+
 class HostWidget final : public QWidget {
     Q_OBJECT
 public:
-    HostWidget(Window& target, WindowKind kind);
+    HostWidget(Window& target, WindowKind kind, bool owned);
 
     Window* target() const { return target_; }
     WindowKind kind() const { return kind_; }
@@ -49,6 +52,9 @@ protected:
 
 private:
     void deliver(MouseAction action, const QPoint& point, bool leftHeld);
+    static HostWidget* popupAt(const QPoint& global);
+    bool routePopupMouse(MouseAction action, QMouseEvent* event);
+    void pointerLeft();
 
     Window* target_;
     WindowKind kind_;
@@ -64,6 +70,8 @@ private:
     bool manualMove_ = false;
     QPoint moveStartPointer_;
     QPoint moveStartWindow_;
+    QPointer<HostWidget> pointerPopup_;  // popup mode: the popup under the pointer
+    QPointer<HostWidget> pressedPopup_;  // popup mode: the popup a press went to
 };
 
 class QtWindowHost final : public WindowHost {
@@ -111,6 +119,7 @@ private:
     HostWidget* widget_;
     QPointer<HostWidget> ownerWidget_;
     std::shared_ptr<ModalRun> modal_;
+    bool iconified_ = false;  // showMinimized was the last state asked for
     bool endRequested_ = false;
     int pendingResult_ = -1;
 };

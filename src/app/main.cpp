@@ -56,9 +56,10 @@ int main(int argc, char** argv) {
     const auto platform = vexmo::platform::qt::ChooseQtPlatform(
         {env("QT_QPA_PLATFORM"), !env("DISPLAY").empty(), !env("WAYLAND_DISPLAY").empty()});
     if (!platform) {
-        std::fputs("vexmo: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY "
-                   "is set)\n",
-                   stderr);
+        std::fputs(
+            "vexmo: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY "
+            "is set)\n",
+            stderr);
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));

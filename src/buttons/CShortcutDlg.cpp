@@ -106,8 +106,10 @@ uint8_t CShortcutDlg::ModifierBit(int vk) {
 }
 
 void CShortcutDlg::TickHeldModifiers() {
-    const std::pair<ui::CCheckButton*, uint8_t> boxes[] = {
-        {ctrl_, kModifierCtrl}, {shift_, kModifierShift}, {alt_, kModifierAlt}, {win_, kModifierWin}};
+    const std::pair<ui::CCheckButton*, uint8_t> boxes[] = {{ctrl_, kModifierCtrl},
+                                                           {shift_, kModifierShift},
+                                                           {alt_, kModifierAlt},
+                                                           {win_, kModifierWin}};
     for (const auto& [box, bit] : boxes) {
         if (box == nullptr || box->ticked() == ((heldModifiers_ & bit) != 0)) continue;
         box->SetTicked((heldModifiers_ & bit) != 0);

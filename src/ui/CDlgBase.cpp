@@ -226,6 +226,15 @@ void CDlgBase::ForgetPopup(const CWndPopup* popup) {
     }
 }
 
+bool CDlgBase::filterKey(const platform::KeyEvent& event) {
+    constexpr int kVkEscape = 0x1B;
+    if (event.action != platform::KeyAction::Down || event.vk != kVkEscape) return false;
+    const std::vector<CWndPopup*> open = OpenPopups();
+    if (open.empty()) return false;
+    open.front()->DismissAll();
+    return true;
+}
+
 std::vector<CWndPopup*> CDlgBase::OpenPopups() const {
     std::vector<CWndPopup*> open;
     for (auto it = popups_.rbegin(); it != popups_.rend(); ++it) {

@@ -107,6 +107,9 @@ public:
     void onPaint(QPainter& painter, const QRect& clip) override;
     void onMouse(const platform::MouseEvent& event) override;
     void onCloseRequest() override;
+    // Esc while menus of this dialog are open dismisses them (the key may reach the dialog
+    // rather than the menu, as the window manager gives the focus).
+    bool filterKey(const platform::KeyEvent& event) override;
 
 private:
     void AddControlImpl(int group, std::unique_ptr<CControlBase> control);

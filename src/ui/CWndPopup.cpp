@@ -241,6 +241,9 @@ void CWndPopup::DismissAll() {
         onActivationLost();
         return;
     }
+    // The pointer no longer keeps any of them open (the owners' rules spare a menu under it).
+    for (CWndPopup* popup : dialog->OpenPopups())
+        popup->tracking_ = false;
     for (CWndPopup* popup : dialog->OpenPopups()) {
         // An earlier popup's rule may have closed this one already.
         const std::vector<CWndPopup*> open = dialog->OpenPopups();

@@ -139,7 +139,6 @@ QEvent::Type HostWidget::closeEventType() {
 
 HostWidget::HostWidget(Window& target, WindowKind kind, bool owned)
     : QWidget(nullptr, WindowFlagsFor(kind, owned, OnWayland())), target_(&target), kind_(kind) {
-    if (kind == WindowKind::Popup) setAttribute(Qt::WA_X11NetWmWindowTypePopupMenu);
     if (kind == WindowKind::ModalDialog) setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -251,8 +250,9 @@ bool HostWidget::routePopupMouse(MouseAction action, QMouseEvent* e) {
         if (action == MouseAction::LeftUp) pressedPopup_ = nullptr;
         const QPoint local = under->mapFromGlobal(global);
         under->lastPos_ = local;
-        under->deliver(action, local, action == MouseAction::LeftDown ||
-                                          (action == MouseAction::Move && under->leftHeld_));
+        under->deliver(
+            action, local,
+            action == MouseAction::LeftDown || (action == MouseAction::Move && under->leftHeld_));
     }
     return true;
 }
@@ -364,6 +364,8 @@ QtWindowHost::QtWindowHost(Window& window, WindowKind kind, Window* owner, const
     : widget_(new HostWidget(window, kind, owner != nullptr)) {
     widget_->setGeometry(screenRect);
     widget_->winId();  // the native window exists from now on (transient parent, system move)
+    // A menu for the window manager (X11): set once the native window exists, where Qt applies it.
+    if (kind == WindowKind::Popup) widget_->setAttribute(Qt::WA_X11NetWmWindowTypePopupMenu);
     if (owner != nullptr) {
         if (auto* ownerHost = dynamic_cast<QtWindowHost*>(owner->host())) {
             ownerWidget_ = ownerHost->widget();

@@ -20,7 +20,8 @@ xcb_connection_t* Connection() {
 }
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    const auto cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
     return reply != nullptr ? reply->atom : XCB_ATOM_NONE;
@@ -47,7 +48,8 @@ void SkipTaskbar(QWidget& window) {
     // Qt merges its own states into what the property holds when it maps the window.
     for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
         const xcb_atom_t state = Atom(connection, name);
-        if (state != XCB_ATOM_NONE && std::find(states.begin(), states.end(), state) == states.end())
+        if (state != XCB_ATOM_NONE &&
+            std::find(states.begin(), states.end(), state) == states.end())
             states.push_back(state);
     }
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32,

@@ -1,5 +1,7 @@
 // Vexmo: configuration tool for the dual-mode gaming mouse.
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QLocale>
 #include <cstdio>
@@ -32,6 +34,15 @@ std::string env(const char* name) {
     return value ? value : "";
 }
 
+// A compositor answers at WAYLAND_DISPLAY (a name in the runtime folder, or a path).
+bool WaylandSocketExists() {
+    const std::string name = env("WAYLAND_DISPLAY");
+    if (name.empty()) return false;
+    const std::string path = name.front() == '/' ? name : env("XDG_RUNTIME_DIR") + "/" + name;
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,11 +65,11 @@ int main(int argc, char** argv) {
     // The layout scale is the program's own, so skins are drawn 1:1.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     const auto platform = vexmo::platform::qt::ChooseQtPlatform(
-        {env("QT_QPA_PLATFORM"), !env("DISPLAY").empty(), !env("WAYLAND_DISPLAY").empty()});
+        {env("QT_QPA_PLATFORM"), !env("DISPLAY").empty(), WaylandSocketExists()});
     if (!platform) {
         std::fputs(
-            "vexmo: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY "
-            "is set)\n",
+            "vexmo: no display to show the window on (DISPLAY is not set, and no Wayland "
+            "compositor answers at WAYLAND_DISPLAY)\n",
             stderr);
         return 1;
     }

@@ -50,6 +50,8 @@ public:
     // default: onActivationLost.
     virtual void onDismissed();
     virtual void onEditChanged(int editId);
+    // The tip for the pointer resting at a client point; empty for none.
+    virtual Text toolTipAt(const QPoint& point) const;
     // The owner window is being destroyed; default: destroy this window's platform window.
     virtual void onOwnerGone();
 
@@ -70,6 +72,7 @@ public:
 
     // Runs a nested loop until endModal; timers and posted messages keep running. Shows and
     // activates the window first. Returns the result given to endModal (-1 without a window).
+    // The owner, which took no pointer input meanwhile, then learns where the pointer is.
     int runModal();
     void endModal(int result);
     bool inModal() const;

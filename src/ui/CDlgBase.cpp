@@ -226,6 +226,15 @@ void CDlgBase::ForgetPopup(const CWndPopup* popup) {
     }
 }
 
+Text CDlgBase::toolTipAt(const QPoint& point) const {
+    // As for the pointer's dispatch: the last eligible control containing the point.
+    const CControlBase* under = nullptr;
+    ForEachEligible([&](CControlBase* control) {
+        if (control->rect().contains(point.x(), point.y())) under = control;
+    });
+    return under != nullptr ? under->ToolTip() : Text();
+}
+
 bool CDlgBase::filterKey(const platform::KeyEvent& event) {
     constexpr int kVkEscape = 0x1B;
     if (event.action != platform::KeyAction::Down || event.vk != kVkEscape) return false;

@@ -106,6 +106,8 @@ public:
 
     void onPaint(QPainter& painter, const QRect& clip) override;
     void onMouse(const platform::MouseEvent& event) override;
+    // The tip of the control that would take the pointer at that point.
+    Text toolTipAt(const QPoint& point) const override;
     void onCloseRequest() override;
     // Esc while menus of this dialog are open dismisses them (the key may reach the dialog
     // rather than the menu, as the window manager gives the focus).

@@ -56,7 +56,7 @@ background-color=0xffffffff
 panel-position=none
 locking=false
 INI
-weston --backend=x11-backend.so --width=1920 --height=1080 --fullscreen --socket=vexmo-e2e \
+weston --backend=x11-backend.so --use-pixman --width=1920 --height=1080 --socket=vexmo-e2e \
     --config="$work/weston.ini" >"$work/weston.txt" 2>&1 &
 pids+=($!)
 wait_for 30 test -S "$XDG_RUNTIME_DIR/vexmo-e2e" || fail "weston did not start"
@@ -64,9 +64,17 @@ sleep 2
 compositor=$(xdotool search --class weston 2>/dev/null | head -n 1)
 [[ -n "$compositor" ]] || fail "no weston window on the X display"
 
-shot() { import -window root "$work/$1.png"; }
+# The pointer rests in the screen's last corner for screenshots, which leave that corner out.
+shot() {
+    xdotool mousemove 1919 1079
+    sleep 0.5
+    import -window root "$work/$1.png"
+}
 # The box of what is not desktop on the screen: "WxH+X+Y".
-drawn_box() { convert "$work/$1.png" -fuzz 2% -trim -format '%wx%h%O' info: 2>/dev/null; }
+drawn_box() {
+    convert "$work/$1.png" -crop 1900x1060+0+0 +repage -fuzz 2% -trim -format '%wx%h%O' info: \
+        2>/dev/null
+}
 # How many pixels differ in a region ("WxH+X+Y") between two screenshots.
 changed() {
     convert "$work/$1.png" -crop "$3" +repage "$work/a.png"
@@ -116,7 +124,8 @@ minimised() {
     [[ "$(drawn_box minimised)" != 1127x740* ]]
 }
 wait_for 20 minimised || fail "the minimise button did not minimise the window"
-timeout 20 env XDG_ACTIVATION_TOKEN=e2e-token bash -c "$(declare -f program); program" \
+XDG_ACTIVATION_TOKEN=e2e-token timeout 20 env -u DISPLAY -u QT_QPA_PLATFORM \
+    WAYLAND_DISPLAY=vexmo-e2e ASAN_OPTIONS=detect_leaks=0 "$vexmo" --demo \
     >"$work/second.txt" 2>&1 || fail "the second start did not leave cleanly: $(cat "$work/second.txt")"
 wait_for 20 main_shown || fail "a second start did not bring the minimised window back"
 kill -0 "$vexmo_pid" 2>/dev/null || fail "the program ended"

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -172,6 +173,19 @@ void HostWidget::trackMouse(int hoverMs) {
     hoverTimer_.start(hoverMs_);
 }
 
+void HostWidget::refreshPointer() {
+    const QPoint point = mapFromGlobal(QCursor::pos());
+    if (isVisible() && rect().contains(point)) {
+        lastPos_ = point;
+        deliver(MouseAction::Move, point, leftHeld_);
+        return;
+    }
+    trackLeave_ = false;
+    hoverMs_ = -1;
+    hoverTimer_.stop();
+    deliver(MouseAction::Leave, point, leftHeld_);
+}
+
 void HostWidget::beginSystemMove() {
     QWindow* handle = windowHandle();
     if (handle != nullptr && handle->startSystemMove()) return;
@@ -204,6 +218,17 @@ bool HostWidget::event(QEvent* e) {
     }
     if (e->type() == closeEventType()) {
         if (target_ != nullptr) target_->onCloseRequest();
+        return true;
+    }
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const Text tip = target_ != nullptr ? target_->toolTipAt(help->pos()) : Text();
+        if (tip.empty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), QString::fromStdU16String(tip), this);
+        }
         return true;
     }
     return QWidget::event(e);
@@ -362,18 +387,28 @@ void HostWidget::closeEvent(QCloseEvent* e) {
 
 QtWindowHost::QtWindowHost(Window& window, WindowKind kind, Window* owner, const QRect& screenRect)
     : widget_(new HostWidget(window, kind, owner != nullptr)) {
-    widget_->setGeometry(screenRect);
-    widget_->winId();  // the native window exists from now on (transient parent, system move)
-    // A menu for the window manager (X11): set once the native window exists, where Qt applies it.
-    if (kind == WindowKind::Popup) widget_->setAttribute(Qt::WA_X11NetWmWindowTypePopupMenu);
     if (owner != nullptr) {
         if (auto* ownerHost = dynamic_cast<QtWindowHost*>(owner->host())) {
             ownerWidget_ = ownerHost->widget();
-            if (ownerWidget_ != nullptr && ownerWidget_->windowHandle() != nullptr) {
-                widget_->windowHandle()->setTransientParent(ownerWidget_->windowHandle());
-            }
         }
     }
+    setGeometry(screenRect);
+    widget_->winId();  // the native window exists from now on (transient parent, system move)
+    // A menu for the window manager (X11): set once the native window exists, where Qt applies it.
+    if (kind == WindowKind::Popup) widget_->setAttribute(Qt::WA_X11NetWmWindowTypePopupMenu);
+    if (ownerWidget_ != nullptr && ownerWidget_->windowHandle() != nullptr) {
+        widget_->windowHandle()->setTransientParent(ownerWidget_->windowHandle());
+    }
+}
+
+QPoint QtWindowHost::popupOffset() const {
+    // Wayland places a popup relative to its parent, which Qt puts at its own origin whatever
+    // position the program gave the parent: a popup's position is given to Qt relative to that.
+    if (widget_ == nullptr || widget_->windowType() != Qt::Popup || ownerWidget_ == nullptr ||
+        ownerWidget_->windowHandle() == nullptr) {
+        return {};
+    }
+    return ownerWidget_->pos() - ownerWidget_->windowHandle()->position();
 }
 
 QtWindowHost::~QtWindowHost() {
@@ -451,11 +486,11 @@ void QtWindowHost::endModal(int result) {
 }
 
 void QtWindowHost::setGeometry(const QRect& screenRect) {
-    if (widget_ != nullptr) widget_->setGeometry(screenRect);
+    if (widget_ != nullptr) widget_->setGeometry(screenRect.translated(-popupOffset()));
 }
 
 QRect QtWindowHost::geometry() const {
-    return widget_ != nullptr ? widget_->geometry() : QRect();
+    return widget_ != nullptr ? widget_->geometry().translated(popupOffset()) : QRect();
 }
 
 void QtWindowHost::show(bool activateIt) {
@@ -530,6 +565,10 @@ void QtWindowHost::setIcon(const QImage& icon) {
 
 void QtWindowHost::trackMouse(int hoverMs) {
     if (widget_ != nullptr) widget_->trackMouse(hoverMs);
+}
+
+void QtWindowHost::refreshPointer() {
+    if (widget_ != nullptr) widget_->refreshPointer();
 }
 
 void QtWindowHost::startSystemMove() {

@@ -30,6 +30,7 @@ public:
     void detach();
 
     void trackMouse(int hoverMs);
+    void refreshPointer();
     void beginSystemMove();
     void setWindowTimer(int id, int ms);
     void killWindowTimer(int id);
@@ -106,11 +107,15 @@ public:
     void setTitle(const Text& title) override;
     void setIcon(const QImage& icon) override;
     void trackMouse(int hoverMs) override;
+    void refreshPointer() override;
     void setCapture(bool capture) override {}  // Qt holds the pointer while a button is down
     void startSystemMove() override;
     std::unique_ptr<EditField> createEditField(int id, const QRect& clientRect) override;
 
 private:
+    // What to add to Qt's position of this window to get the program's screen position.
+    QPoint popupOffset() const;
+
     struct ModalRun {
         QEventLoop* loop = nullptr;
         int result = -1;

@@ -24,7 +24,7 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
         xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+    return reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 std::vector<xcb_atom_t> States(xcb_connection_t* connection, xcb_window_t window,
@@ -48,7 +48,7 @@ void SkipTaskbar(QWidget& window) {
     // Qt merges its own states into what the property holds when it maps the window.
     for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
         const xcb_atom_t state = Atom(connection, name);
-        if (state != XCB_ATOM_NONE &&
+        if (state != static_cast<xcb_atom_t>(XCB_ATOM_NONE) &&
             std::find(states.begin(), states.end(), state) == states.end())
             states.push_back(state);
     }

@@ -28,9 +28,10 @@ fail() {
     echo "--- program output"; cat "$work/out.txt" 2>/dev/null
     exit 1
 }
+# Waits up to $1 seconds for the command to succeed.
 wait_for() {
-    local seconds=$1; shift
-    for ((i = 0; i < seconds * 10; i++)); do
+    local deadline=$((SECONDS + $1)); shift
+    while ((SECONDS < deadline)); do
         "$@" && return 0
         sleep 0.1
     done

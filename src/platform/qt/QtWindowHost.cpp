@@ -180,10 +180,7 @@ void HostWidget::refreshPointer() {
         deliver(MouseAction::Move, point, leftHeld_);
         return;
     }
-    trackLeave_ = false;
-    hoverMs_ = -1;
-    hoverTimer_.stop();
-    deliver(MouseAction::Leave, point, leftHeld_);
+    pointerLeft();  // told only when the window still thinks the pointer is over it
 }
 
 void HostWidget::beginSystemMove() {

@@ -275,12 +275,9 @@ void TestWindow::refreshPointer() {
         mouse(MouseAction::Move, point.x(), point.y());
         return;
     }
+    if (!pointerInside_) return;  // it knows the pointer is elsewhere
     pointer_ = point;
-    pointerInside_ = false;
-    trackLeave_ = false;
-    trackHoverMs_ = -1;
-    services_.unschedule(this, TestServices::kHoverTimer);
-    if (window_ != nullptr) window_->onMouse({MouseAction::Leave, point.x(), point.y(), leftHeld_});
+    pointerLeft();
 }
 
 void TestWindow::pointerLeft() {

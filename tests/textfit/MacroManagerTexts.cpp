@@ -73,8 +73,8 @@ VEXMO_TEXT_FIT_WINDOW("macro manager", [](const TextFitContext& c) {
     TextFitScene result{{&manager}, scene};
     // The well that holds the lists and the right column.
     const auto scaled = [&](int v) { return static_cast<int>(v * c.scale); };
-    result.frames.push_back(
-        {&manager, QRect(QPoint(scaled(16), scaled(31)), QPoint(scaled(512) - 1, scaled(329) - 1))});
+    result.frames.push_back({&manager, QRect(QPoint(scaled(16), scaled(31)),
+                                             QPoint(scaled(512) - 1, scaled(329) - 1))});
     // Its popups, opened on their own; the tree's menu offers different commands on a macro, on
     // a folder and on nothing.
     auto open = [&](std::unique_ptr<ui::CWndPopup> popup, const Rect& at) {

@@ -101,7 +101,8 @@ TEST(TextFit, EveryTextOfEveryWindowFitsItsBox) {
                         for (const TextFitFrame& frame : scene.frames) {
                             if (frame.window != window || !t.drawn().intersects(frame.rect))
                                 continue;
-                            const QRect inside = frame.rect.adjusted(margin, margin, -margin, -margin);
+                            const QRect inside =
+                                frame.rect.adjusted(margin, margin, -margin, -margin);
                             if (!inside.contains(t.drawn()))
                                 ADD_FAILURE() << window->name() << " comes within " << margin
                                               << " px of its frame at (" << frame.rect.x() << ", "

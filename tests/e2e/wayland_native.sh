@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end on native Wayland: weston (its X11 backend, on Xvfb, so that xdotool can drive it)
 # without XWayland. The program must start there on its own (no X display to fall back to), the
-# button menu must open as a popup of the main window beside its slot, a click outside must
-# close it, and after the window is minimised a second start must bring it back.
+# button menu must open as a popup of the main window beside its slot, a click outside and Esc
+# must close it, dragging the frameless window must move it, and after the window is minimised a second
+# start must bring it back.
 set -u
 vexmo=$1
 for tool in Xvfb xdotool weston convert compare; do
@@ -117,6 +118,27 @@ sleep 2
 shot after
 [[ $(changed before after "$menu_rect") -lt 200 ]] || fail "a click outside did not close the menu"
 [[ "$(drawn_box after)" == "$box" ]] || fail "the window changed on a click outside the menu"
+
+# Esc closes it too (the key reaches the popup, which holds the keyboard).
+xdotool mousemove $((x + 163)) $((y + 179)) click 1
+sleep 2
+shot menu2
+[[ $(changed before menu2 "$menu_rect") -gt 20000 ]] || fail "the menu did not open again"
+xdotool key Escape
+sleep 2
+shot escaped
+[[ $(changed before escaped "$menu_rect") -lt 200 ]] || fail "Esc did not close the menu"
+
+# Dragging an empty part of the frameless window moves it (the compositor's own move).
+xdotool mousemove $((x + 700)) $((y + 690)) sleep 0.3 mousedown 1 sleep 0.3 \
+    mousemove $((x + 750)) $((y + 700)) sleep 0.3 mousemove $((x + 800)) $((y + 740)) sleep 0.3 \
+    mouseup 1
+sleep 1
+shot moved
+[[ "$(drawn_box moved)" == "1127x740+$((x + 100))+$((y + 50))" ]] \
+    || fail "dragging did not move the window by 100,50: $(drawn_box moved)"
+x=$((x + 100))
+y=$((y + 50))
 
 # Minimised (no tray here), the window is brought back by a second start, which leaves at once.
 xdotool mousemove $((x + 1079)) $((y + 19)) click 1

@@ -43,7 +43,7 @@ struct TextFitFrame {
 struct TextFitScene {
     std::vector<platform::Window*> windows;  // laid out in this order
     std::shared_ptr<void> keepAlive;         // owns the windows and what they need
-    std::vector<TextFitFrame> frames;
+    std::vector<TextFitFrame> frames{};      // none unless the opener adds them
 };
 
 using TextFitOpener = std::function<TextFitScene(const TextFitContext&)>;

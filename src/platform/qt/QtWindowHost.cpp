@@ -289,6 +289,7 @@ void HostWidget::pointerLeft() {
 
 void HostWidget::mouseMoveEvent(QMouseEvent* e) {
     if (routePopupMouse(MouseAction::Move, e)) return;
+    pointerKnown_ = true;
     lastPos_ = e->position().toPoint();
     if (manualMove_) {
         move(moveStartWindow_ + (QCursor::pos() - moveStartPointer_));
@@ -303,6 +304,15 @@ void HostWidget::mousePressEvent(QMouseEvent* e) {
                                : e->button() == Qt::RightButton ? MouseAction::RightDown
                                                                 : MouseAction::Move;
     if (routePopupMouse(action, e)) return;
+    // A press where no move was told first (the pointer came in without moving, as Wayland
+    // reports a pointer that enters where it stops): the window learns the pointer's place first,
+    // so the press finds the control under it.
+    if (e->position().toPoint() != lastPos_ || !pointerKnown_) {
+        lastPos_ = e->position().toPoint();
+        if (hoverMs_ >= 0) hoverTimer_.start(hoverMs_);
+        deliver(MouseAction::Move, lastPos_, leftHeld_);
+    }
+    pointerKnown_ = true;
     lastPos_ = e->position().toPoint();
     if (e->button() == Qt::LeftButton) {
         leftHeld_ = true;
@@ -351,6 +361,7 @@ void HostWidget::wheelEvent(QWheelEvent* e) {
 }
 
 void HostWidget::leaveEvent(QEvent*) {
+    pointerKnown_ = false;  // it comes back somewhere else
     pointerLeft();
 }
 

@@ -65,6 +65,7 @@ private:
     int hoverMs_ = -1;
     bool trackLeave_ = false;
     QPoint lastPos_;
+    bool pointerKnown_ = false;  // lastPos_ is where the pointer is (no leave since)
     bool leftHeld_ = false;
     int wheelRemainder_ = 0;  // eighths of a degree not yet a whole notch
     bool wasActive_ = false;

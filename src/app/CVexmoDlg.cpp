@@ -219,6 +219,7 @@ void CVexmoDlg::onCloseRequest() {
 }
 
 bool CVexmoDlg::filterKey(const platform::KeyEvent& event) {
+    if (CDlgBase::filterKey(event)) return true;  // Esc dismisses open menus
     // Neither Enter nor Escape closes the main window.
     constexpr int kEnter = 0x0D;
     constexpr int kEscape = 0x1B;

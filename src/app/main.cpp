@@ -1,5 +1,7 @@
 // Vexmo: configuration tool for the dual-mode gaming mouse.
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QLocale>
 #include <cstdio>
@@ -8,6 +10,7 @@
 
 #include "app/AppPaths.h"
 #include "app/CVexmoApp.h"
+#include "platform/qt/PlatformChoice.h"
 #include "platform/qt/QtServices.h"
 #include "ui/UiEnvironment.h"
 
@@ -38,6 +41,15 @@ std::string env(const char* name) {
     return value ? value : "";
 }
 
+// A compositor answers at WAYLAND_DISPLAY (a name in the runtime folder, or a path).
+bool WaylandSocketExists() {
+    const std::string name = env("WAYLAND_DISPLAY");
+    if (name.empty()) return false;
+    const std::string path = name.front() == '/' ? name : env("XDG_RUNTIME_DIR") + "/" + name;
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,12 +72,18 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // The layout scale is the program's own, so skins are drawn 1:1; screen positions need X11
-    // (a Wayland session runs the program through XWayland unless the user chose otherwise).
+    // The layout scale is the program's own, so skins are drawn 1:1.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") &&
-        qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    const auto platform = vexmo::platform::qt::ChooseQtPlatform(
+        {env("QT_QPA_PLATFORM"), !env("DISPLAY").empty(), WaylandSocketExists()});
+    if (!platform) {
+        std::fputs(
+            "vexmo: no display to show the window on (DISPLAY is not set, and no Wayland "
+            "compositor answers at WAYLAND_DISPLAY)\n",
+            stderr);
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));
 
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -44,12 +44,13 @@ public:
     void onTimer(int id) override;
     intptr_t onMessage(const platform::Message& message) override;
     // Typed characters other than digits and backspace are warned about (and still typed);
-    // Enter and Escape do nothing.
+    // Enter does nothing, Escape closes the dialog as its close button does.
     bool filterKey(const platform::KeyEvent& event) override;
 
 protected:
     void OnControl(int id, uintptr_t wparam, intptr_t event) override;
     void Finish(int result) override;
+    void OnEscape() override { Finish(kCancel); }
 
 private:
     void CheckValues();

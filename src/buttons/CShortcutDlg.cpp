@@ -79,15 +79,54 @@ void CShortcutDlg::DrawContent(QPainter& painter) {
 
 intptr_t CShortcutDlg::onMessage(const platform::Message& message) {
     if (message.id == platform::kHookKeyMessage) {
-        Capture(static_cast<int>(message.wparam & 0xFF));
+        Capture(static_cast<int>(message.wparam & 0xFF),
+                (message.lparam & platform::kHookReleaseBit) != 0);
         return 0;
     }
     return ui::CFramedDlg::onMessage(message);
 }
 
-void CShortcutDlg::Capture(int vk) {
-    // Modifiers come from the check boxes only; presses and releases alike name the key.
+uint8_t CShortcutDlg::ModifierBit(int vk) {
+    switch (vk) {
+        case 0xA0:
+        case 0xA1:
+            return kModifierShift;
+        case 0xA2:
+        case 0xA3:
+            return kModifierCtrl;
+        case 0xA4:
+        case 0xA5:
+            return kModifierAlt;
+        case 0x5B:
+        case 0x5C:
+            return kModifierWin;
+        default:
+            return 0;
+    }
+}
+
+void CShortcutDlg::TickHeldModifiers() {
+    const std::pair<ui::CCheckButton*, uint8_t> boxes[] = {{ctrl_, kModifierCtrl},
+                                                           {shift_, kModifierShift},
+                                                           {alt_, kModifierAlt},
+                                                           {win_, kModifierWin}};
+    for (const auto& [box, bit] : boxes) {
+        if (box == nullptr || box->ticked() == ((heldModifiers_ & bit) != 0)) continue;
+        box->SetTicked((heldModifiers_ & bit) != 0);
+        invalidate(box->qrect());
+    }
+}
+
+void CShortcutDlg::Capture(int vk, bool release) {
+    // A modifier key alone names nothing: it is remembered while held, and a key pressed with
+    // modifiers held ticks exactly their boxes, as the user typed the combination. A key pressed
+    // alone keeps the boxes the user ticked. Presses and releases alike name the key.
+    if (const uint8_t bit = ModifierBit(vk)) {
+        heldModifiers_ = release ? heldModifiers_ & ~bit : heldModifiers_ | bit;
+        return;
+    }
     if (vk < kFirstKeyCode || IsModifierKey(vk)) return;
+    if (!release && heldModifiers_ != 0) TickHeldModifiers();
     keyName_ = KeyName(static_cast<uint8_t>(vk));
     keyUsage_ = KeyUsage(static_cast<uint8_t>(vk));
     if (keyLabel_ != nullptr) {

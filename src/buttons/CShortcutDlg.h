@@ -43,7 +43,11 @@ protected:
     void Finish(int result) override;
 
 private:
-    void Capture(int vk);
+    void Capture(int vk, bool release);
+    // The modifier bit of a left or right Ctrl, Shift, Alt or Win key; 0 for other keys.
+    static uint8_t ModifierBit(int vk);
+    // Ticks exactly the boxes of the held modifiers.
+    void TickHeldModifiers();
     void Confirm();
     uint8_t TickedModifiers() const;
 
@@ -51,6 +55,7 @@ private:
     platform::KeyboardHook hook_;
     Text keyName_;
     uint8_t keyUsage_ = 0;
+    uint8_t heldModifiers_ = 0;  // modifier keys down now, as modifier bits
     ButtonFunction result_;
     ui::CStaticText* keyLabel_ = nullptr;
     ui::CCheckButton* noModifiers_ = nullptr;

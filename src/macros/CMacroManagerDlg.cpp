@@ -125,10 +125,12 @@ void CMacroManagerDlg::CreateControls(const Rect&) {
 
     AddText(2025, Design(24, 35, 124, 52), language.text(191), kTitleColour, ui::kTextLeft);
     AddText(2026, Design(189, 35, 289, 52), language.text(192), kTitleColour, ui::kTextLeft);
-    AddText(2027, Design(390, 84, 590, 102), language.text(193), kTitleColour, ui::kTextLeft);
-    AddText(2028, Design(390, 113, 590, 130), language.text(194), kTitleColour, ui::kTextLeft);
-    AddText(2029, Design(390, 141, 590, 158), language.text(195), kTitleColour, ui::kTextLeft);
-    AddText(2030, Design(390, 169, 590, 186), language.text(196), kTitleColour, ui::kTextLeft);
+    // The labels of the record-delays box and the loop radios start close after them and end
+    // inside the well that frames the column, clear of its line.
+    AddText(2027, Design(386, 84, 508, 102), language.text(193), kTitleColour, ui::kTextLeft);
+    AddText(2028, Design(386, 113, 508, 130), language.text(194), kTitleColour, ui::kTextLeft);
+    AddText(2029, Design(386, 141, 508, 158), language.text(195), kTitleColour, ui::kTextLeft);
+    AddText(2030, Design(386, 169, 508, 186), language.text(196), kTitleColour, ui::kTextLeft);
     AddCloseButton(Design(505, 3, 520, 18));
 
     record_ = AddControl(0, std::make_unique<ui::CCheckButton>(
@@ -911,6 +913,7 @@ void CMacroManagerDlg::OnLoopRadio(int id) {
     if (repeat_ != nullptr) {
         repeat_->setEnabled(true);
         repeat_->selectAll();
+        repeat_->setFocus();  // the count is what the user types next
     }
 }
 

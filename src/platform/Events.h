@@ -12,9 +12,11 @@ struct Message {
     intptr_t lparam = 0;
 };
 
-// What a top-level window is: a skinned dialog, a menu-like popup (topmost tool window), or an
-// overlay (topmost, translucent tool window that never takes the focus).
-enum class WindowKind { Dialog, Popup, Overlay };
+// What a top-level window is: a skinned dialog (the main window when it has no owner, else a
+// dialog that stays over its owner), a modal dialog (over its owner, which takes no input until
+// it ends), a menu-like popup of its owner, or an overlay (topmost, translucent tool window that
+// never takes the focus).
+enum class WindowKind { Dialog, ModalDialog, Popup, Overlay };
 
 enum class MouseAction {
     Move,

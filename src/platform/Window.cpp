@@ -57,7 +57,13 @@ void Window::onCloseRequest() {
     destroy();
 }
 void Window::onActivationLost() {}
+void Window::onDismissed() {
+    onActivationLost();
+}
 void Window::onEditChanged(int) {}
+Text Window::toolTipAt(const QPoint&) const {
+    return {};
+}
 void Window::onOwnerGone() {
     destroy();
 }
@@ -92,7 +98,12 @@ void Window::paintNow() {
 }
 
 int Window::runModal() {
-    return host_ != nullptr ? host_->runModal() : -1;
+    if (host_ == nullptr) return -1;
+    Window* owner = owner_;
+    const int result = host_->runModal();
+    // The pointer may have gone anywhere: a control of the owner must not keep a hover look.
+    if (owner != nullptr && owner->host_ != nullptr) owner->host_->refreshPointer();
+    return result;
 }
 
 void Window::endModal(int result) {

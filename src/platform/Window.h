@@ -46,7 +46,12 @@ public:
     virtual bool filterKey(const KeyEvent& event);  // true swallows the key
     virtual void onCloseRequest();                  // default: destroy()
     virtual void onActivationLost();
+    // The platform took a popup away (a click outside it where the platform decides that);
+    // default: onActivationLost.
+    virtual void onDismissed();
     virtual void onEditChanged(int editId);
+    // The tip for the pointer resting at a client point; empty for none.
+    virtual Text toolTipAt(const QPoint& point) const;
     // The owner window is being destroyed; default: destroy this window's platform window.
     virtual void onOwnerGone();
 
@@ -67,6 +72,7 @@ public:
 
     // Runs a nested loop until endModal; timers and posted messages keep running. Shows and
     // activates the window first. Returns the result given to endModal (-1 without a window).
+    // The owner, which took no pointer input meanwhile, then learns where the pointer is.
     int runModal();
     void endModal(int result);
     bool inModal() const;

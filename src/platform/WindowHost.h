@@ -49,6 +49,9 @@ public:
     virtual void setIcon(const QImage& icon) = 0;
 
     virtual void trackMouse(int hoverMs) = 0;
+    // Tells the window where the pointer is now (a move inside it, else a leave), after a time
+    // in which it took no pointer input (a modal run over it).
+    virtual void refreshPointer() = 0;
     virtual void setCapture(bool capture) = 0;
     virtual void startSystemMove() = 0;
 

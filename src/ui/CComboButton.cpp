@@ -86,6 +86,14 @@ bool CComboButton::OnLButtonUp(unsigned, int x, int y) {
     return changed;
 }
 
+Text CComboButton::ToolTip() const {
+    const Text& shown = showDisabledText_ ? Text(u"Disable") : caption_;
+    // The caption has least room when hovering shifts it right as far as it goes.
+    QRect narrowest = TextRect();
+    narrowest.setLeft(rect().left + kMaxHoverShift);
+    return TextIsCut(font_, shown, narrowest, ButtonTextFormat(alignment_)) ? shown : Text();
+}
+
 void CComboButton::ReleaseImages() {
     normal_.release();
     hover_.release();

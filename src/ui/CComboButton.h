@@ -39,6 +39,8 @@ public:
     bool OnLButtonDown(unsigned flags, int x, int y) override;
     bool OnLButtonUp(unsigned flags, int x, int y) override;
     void ReleaseImages() override;
+    // The whole caption when the button shows it cut.
+    Text ToolTip() const override;
 
 private:
     uint32_t notifyMessage_;

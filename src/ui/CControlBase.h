@@ -68,6 +68,8 @@ public:
     virtual bool OnLButtonDblClk(unsigned flags, int x, int y) { return false; }
     // Frees the control's images (the dialog calls it before it closes).
     virtual void ReleaseImages() {}
+    // The tip shown while the pointer rests on the control; empty for none.
+    virtual Text ToolTip() const { return {}; }
 
     // Replaces the font by one of this pixel height and face.
     void SetFont(int height, const Text& face);

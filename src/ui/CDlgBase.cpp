@@ -35,7 +35,10 @@ void CDlgBase::SetSize(int width, int height) {
 }
 
 bool CDlgBase::Create(platform::Window* owner) {
-    if (!create(platform::WindowKind::Dialog, owner, QRect(0, 0, width_, height_))) return false;
+    // The window manager must know a dialog is modal before it first shows it.
+    const auto kind = modalRun_ && owner != nullptr ? platform::WindowKind::ModalDialog
+                                                    : platform::WindowKind::Dialog;
+    if (!create(kind, owner, QRect(0, 0, width_, height_))) return false;
     return OnInitDialog();
 }
 
@@ -56,7 +59,10 @@ bool CDlgBase::OnInitDialog() {
 }
 
 int CDlgBase::DoModal(platform::Window* owner) {
-    if (!Create(owner)) return -1;
+    modalRun_ = true;
+    const bool created = Create(owner);
+    modalRun_ = false;
+    if (!created) return -1;
     if (owner != nullptr) OpenDialogs().Register(this);
     const int result = runModal();
     if (owner != nullptr) OpenDialogs().Unregister(this);
@@ -218,6 +224,32 @@ void CDlgBase::ForgetPopup(const CWndPopup* popup) {
     for (auto& slot : popups_) {
         if (slot == popup) slot = nullptr;
     }
+}
+
+Text CDlgBase::toolTipAt(const QPoint& point) const {
+    // As for the pointer's dispatch: the last eligible control containing the point.
+    const CControlBase* under = nullptr;
+    ForEachEligible([&](CControlBase* control) {
+        if (control->rect().contains(point.x(), point.y())) under = control;
+    });
+    return under != nullptr ? under->ToolTip() : Text();
+}
+
+bool CDlgBase::filterKey(const platform::KeyEvent& event) {
+    constexpr int kVkEscape = 0x1B;
+    if (event.action != platform::KeyAction::Down || event.vk != kVkEscape) return false;
+    const std::vector<CWndPopup*> open = OpenPopups();
+    if (open.empty()) return false;
+    open.front()->DismissAll();
+    return true;
+}
+
+std::vector<CWndPopup*> CDlgBase::OpenPopups() const {
+    std::vector<CWndPopup*> open;
+    for (auto it = popups_.rbegin(); it != popups_.rend(); ++it) {
+        if (*it != nullptr) open.push_back(*it);
+    }
+    return open;
 }
 
 template <class F>

@@ -82,6 +82,8 @@ public:
     void ClosePopup(int slot);
     // Empties every slot that holds this popup (it is closing by itself).
     void ForgetPopup(const CWndPopup* popup);
+    // The open popups, the later slots (submenus) first.
+    std::vector<CWndPopup*> OpenPopups() const;
 
     // Paint hooks: DrawBackground paints the background (default: base colour and background
     // buffer) and ends with DrawControls, which draws every displayed control that meets rect.
@@ -104,7 +106,12 @@ public:
 
     void onPaint(QPainter& painter, const QRect& clip) override;
     void onMouse(const platform::MouseEvent& event) override;
+    // The tip of the control that would take the pointer at that point.
+    Text toolTipAt(const QPoint& point) const override;
     void onCloseRequest() override;
+    // Esc while menus of this dialog are open dismisses them (the key may reach the dialog
+    // rather than the menu, as the window manager gives the focus).
+    bool filterKey(const platform::KeyEvent& event) override;
 
 private:
     void AddControlImpl(int group, std::unique_ptr<CControlBase> control);
@@ -135,6 +142,7 @@ private:
     bool leftHeld_ = false;
     bool captured_ = false;
     bool doubleClicked_ = false;
+    bool modalRun_ = false;  // Create is called by DoModal
     QRect paintClip_;
     std::array<CWndPopup*, kPopupSlotCount> popups_{};
 };

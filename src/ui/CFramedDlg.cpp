@@ -61,6 +61,7 @@ void CFramedDlg::DrawBackground(QPainter& painter, const QRect& client) {
 
 bool CFramedDlg::filterKey(const platform::KeyEvent& event) {
     if (event.action == platform::KeyAction::Char) return false;
+    if (CDlgBase::filterKey(event)) return true;
     if (event.vk != kVkReturn && event.vk != kVkEscape) return false;
     if (event.action == platform::KeyAction::Down) {
         if (event.vk == kVkReturn) {

@@ -1,6 +1,7 @@
 #include "ui/CWndPopup.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "ui/CDlgBase.h"
 #include "ui/UiEnvironment.h"
@@ -10,6 +11,7 @@ namespace vexmo::ui {
 
 namespace {
 constexpr int kHoverDelayMs = 50;
+constexpr int kVkEscape = 0x1B;
 constexpr Colour kSeparatorColour = 0xDEA035;
 constexpr Colour kHotTextColour = 0xFFFFFF;
 constexpr Colour kTextColour = 0xB4B4B4;
@@ -220,6 +222,32 @@ void CWndPopup::onMouse(const platform::MouseEvent& event) {
 void CWndPopup::onActivationLost() {
     if (const uint32_t message = DeactivationMessage(kind_)) {
         SendToOwner(message, static_cast<uintptr_t>(ownerControlId_), kind_);
+    }
+}
+
+bool CWndPopup::filterKey(const platform::KeyEvent& event) {
+    if (event.action != platform::KeyAction::Down || event.vk != kVkEscape) return false;
+    DismissAll();
+    return true;
+}
+
+void CWndPopup::onDismissed() {
+    DismissAll();
+}
+
+void CWndPopup::DismissAll() {
+    auto* dialog = dynamic_cast<CDlgBase*>(owner());
+    if (dialog == nullptr) {
+        onActivationLost();
+        return;
+    }
+    // The pointer no longer keeps any of them open (the owners' rules spare a menu under it).
+    for (CWndPopup* popup : dialog->OpenPopups())
+        popup->tracking_ = false;
+    for (CWndPopup* popup : dialog->OpenPopups()) {
+        // An earlier popup's rule may have closed this one already.
+        const std::vector<CWndPopup*> open = dialog->OpenPopups();
+        if (std::find(open.begin(), open.end(), popup) != open.end()) popup->onActivationLost();
     }
 }
 

@@ -70,10 +70,15 @@ public:
 
     // Message sent to the owner when a popup of this kind loses activation; 0 for none.
     static uint32_t DeactivationMessage(int kind);
+    // Every open popup of the owner loses the activation, submenus first, so the owner's own
+    // closing rules close the whole menu (Esc, or the platform dismissed it).
+    void DismissAll();
 
     void onPaint(QPainter& painter, const QRect& clip) override;
     void onMouse(const platform::MouseEvent& event) override;
     void onActivationLost() override;
+    bool filterKey(const platform::KeyEvent& event) override;  // Esc dismisses
+    void onDismissed() override;
     void onCloseRequest() override;
     void onOwnerGone() override;
 

@@ -25,6 +25,7 @@ void TextFitProbe::Record(const QFont& font, const QString& text, const QRect& b
     laid.text = text.toStdU16String();
     laid.box = box;
     laid.wraps = (flags & Qt::TextWordWrap) != 0;
+    laid.flags = flags;
     if (laid.wraps) {
         laid.needed = metrics.boundingRect(box, flags, text).size();
     } else {
@@ -34,6 +35,16 @@ void TextFitProbe::Record(const QFont& font, const QString& text, const QRect& b
     laid.family = QFontInfo(font).family();
     laid.pixelSize = font.pixelSize();
     active->texts_.push_back(std::move(laid));
+}
+
+QRect LaidOutText::drawn() const {
+    const int x = (flags & Qt::AlignRight)     ? box.right() + 1 - needed.width()
+                  : (flags & Qt::AlignHCenter) ? box.left() + (box.width() - needed.width()) / 2
+                                               : box.left();
+    const int y = (flags & Qt::AlignBottom)    ? box.bottom() + 1 - needed.height()
+                  : (flags & Qt::AlignVCenter) ? box.top() + (box.height() - needed.height()) / 2
+                                               : box.top();
+    return QRect(QPoint(x, y), needed);
 }
 
 std::vector<LaidOutText> TextFitProbe::overflowing() const {

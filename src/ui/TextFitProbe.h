@@ -18,7 +18,10 @@ struct LaidOutText {
     bool wraps = false;
     QString family;
     int pixelSize = 0;
+    int flags = 0;  // Qt's alignment and wrapping flags it was drawn with
     bool fits() const { return needed.width() <= box.width() && needed.height() <= box.height(); }
+    // Where the text lies: its needed size placed in the box as the alignment puts it.
+    QRect drawn() const;
 };
 
 class TextFitProbe {

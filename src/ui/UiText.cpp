@@ -123,6 +123,14 @@ void DrawText(QPainter& painter, const QFont& font, const Text& text, const QRec
     painter.drawText(rect, flags, string);
 }
 
+bool TextIsCut(const QFont& font, const Text& text, const QRect& rect, unsigned format) {
+    const bool wrap = (format & kTextWordBreak) != 0 && (format & kTextSingleLine) == 0;
+    if (text.empty() || wrap || (format & (kTextWordEllipsis | kTextEndEllipsis)) == 0)
+        return false;
+    const QString string = ToQString(text);
+    return QFontMetrics(font).elidedText(string, Qt::ElideRight, rect.width()) != string;
+}
+
 unsigned ButtonTextFormat(int alignment) {
     const unsigned align = alignment == 1 ? kTextCenter : alignment == 2 ? kTextRight : kTextLeft;
     return align | kTextSingleLine | kTextVCenter | kTextWordEllipsis;

@@ -47,6 +47,10 @@ inline QString ToQString(const Text& text) {
 void DrawText(QPainter& painter, const QFont& font, const Text& text, const QRect& rect,
               Colour colour, unsigned format);
 
+// Whether DrawText would cut the text with an ellipsis (single-line text with an ellipsis flag
+// that is wider than the rectangle).
+bool TextIsCut(const QFont& font, const Text& text, const QRect& rect, unsigned format);
+
 // Alignment value of the buttons (0 left, 1 centre, 2 right) as format flags, single line and
 // vertically centred with word ellipsis.
 unsigned ButtonTextFormat(int alignment);

@@ -236,6 +236,27 @@ TEST_F(Assignment, DisablingTheOnlyLeftClickPutsItBackAndWarns) {
     EXPECT_EQ(dialogsRun(), std::vector<std::string>{"CAttentionDlg"});
 }
 
+TEST_F(Assignment, AfterAWarningTheSlotsLookFollowsThePointer) {
+    services.onModal("CAttentionDlg", [&](TestWindow& w) { w.close(); });
+    openMenu(1);  // the pointer on slot 1, which shows its hover look
+    EXPECT_EQ(slot(1)->state(), ui::kStateHover);
+    choose(menu(), 15);  // the pointer on the menu beside the slot: the only left click goes
+    upload();            // the warning runs, over the window
+    ASSERT_EQ(dialogsRun(), std::vector<std::string>{"CAttentionDlg"});
+    // The pointer is on the menu's last place, off the slot: no stale hover frame.
+    EXPECT_EQ(slot(1)->state(), ui::kStateNormal);
+    EXPECT_EQ(window->display().highlightedButton(), 0);
+}
+
+TEST_F(Assignment, ACutCaptionShowsItsWholeTextAsATip) {
+    const QPoint centre = slot(4)->qrect().center();
+    EXPECT_EQ(window->toolTipAt(centre), u"");  // "Forward" fits
+    const Text longCaption = u"Macro:A macro whose name is far too long for its slot";
+    slot(4)->SetCaption(longCaption);
+    EXPECT_EQ(window->toolTipAt(centre), longCaption);
+    EXPECT_EQ(window->toolTipAt(slot(3)->qrect().center()), u"");  // the tip is the slot's own
+}
+
 TEST_F(Assignment, AClickElsewhereOrHidingToTheTrayClosesTheMenus) {
     openMenu(2);
     host().clickDesign(600, 60);  // an empty part of the main window

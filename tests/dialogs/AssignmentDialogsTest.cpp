@@ -243,7 +243,7 @@ TEST_F(AssignmentDialogs, OkBeforeTheTimerNeverSendsTheLowByteOfABigValue) {
     EXPECT_EQ(parent.results[0].second.code, (ButtonCode{0x30, 255, 0}));
 }
 
-TEST_F(AssignmentDialogs, FireKeyTypingWarnsOfLettersAndIgnoresEnterAndEscape) {
+TEST_F(AssignmentDialogs, FireKeyTypingWarnsOfLettersAndIgnoresEnter) {
     RunFireKey([&](TestWindow& w, CFireKeyDlg& d) {
         Type(w, CFireKeyDlg::kSecondEditId, u"1a");
         services.processPosted();
@@ -253,14 +253,72 @@ TEST_F(AssignmentDialogs, FireKeyTypingWarnsOfLettersAndIgnoresEnterAndEscape) {
         w.typeText(u"\b\b7");
         EXPECT_EQ(w.editField(CFireKeyDlg::kSecondEditId)->text(), u"7");
         EXPECT_EQ(warnings.size(), 1u);  // digits and backspace are fine
-        for (int vk : {kVkReturn, kVkEscape})
-            w.pressKey(vk);
+        w.pressKey(kVkReturn);
         services.advance(200);
         EXPECT_TRUE(w.visible());
         w.clickDesign(384, 120);
     });
     ASSERT_EQ(parent.results.size(), 1u);
     EXPECT_EQ(parent.results[0].second.code, (ButtonCode{0x30, 50, 7}));
+}
+
+TEST_F(AssignmentDialogs, FireKeyEscapeClosesLikeTheCloseButton) {
+    const int result = RunFireKey([&](TestWindow& w, CFireKeyDlg&) {
+        Type(w, CFireKeyDlg::kFirstEditId, u"80");
+        w.pressKey(kVkEscape);
+        services.advance(200);
+        EXPECT_FALSE(w.visible());
+    });
+    EXPECT_EQ(result, ui::CFramedDlg::kCancel);
+    EXPECT_TRUE(parent.results.empty());
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(AssignmentDialogs, ModifiersHeldWithTheKeyTickTheirBoxes) {
+    struct Case {
+        const char* what;
+        std::vector<QPoint> ticks;  // clicked first
+        std::vector<int> held;      // held down while the key is pressed, left or right keys
+        int key;
+        ButtonFunction expected;
+    };
+    const Case cases[] = {
+        {"Ctrl+Shift+A", {}, {0xA2, 0xA0}, 0x41, {u"Ctrl+Shift+A", {0x70, 0x03, 0x04}}},
+        {"right Alt and left Win", {}, {0xA5, 0x5B}, 0x70, {u"Alt+Win+F1", {0x70, 0x0C, 0x3A}}},
+        // Held keys say the whole combination: a box ticked before and not held goes.
+        {"held keys replace the ticks", {kAlt}, {0xA3}, 0x42, {u"Ctrl+B", {0x70, 0x01, 0x05}}},
+        // A key alone keeps what the user ticked.
+        {"a key alone keeps the ticks", {kAlt}, {}, 0x42, {u"Alt+B", {0x70, 0x04, 0x05}}},
+    };
+    for (const Case& c : cases) {
+        parent.results.clear();
+        RunShortcut([&](TestWindow& w, CShortcutDlg& d) {
+            for (QPoint p : c.ticks)
+                w.clickDesign(p.x(), p.y());
+            for (int vk : c.held)
+                w.keyDown(vk);
+            Press(w, c.key);
+            for (int vk : c.held)
+                w.keyUp(vk);
+            services.processPosted();
+            EXPECT_EQ(Shown(d), KeyName(static_cast<uint8_t>(c.key))) << c.what;
+            w.clickDesign(kOk.x(), kOk.y());
+        });
+        ASSERT_EQ(parent.results.size(), 1u) << c.what;
+        EXPECT_EQ(parent.results[0].second, c.expected) << c.what;
+    }
+    // Released modifiers are not held any more: a later key alone keeps the boxes as they are.
+    parent.results.clear();
+    RunShortcut([&](TestWindow& w, CShortcutDlg&) {
+        w.keyDown(0xA2);
+        Press(w, 0x41);
+        w.keyUp(0xA2);
+        services.processPosted();
+        Press(w, 0x43);
+        w.clickDesign(kOk.x(), kOk.y());
+    });
+    ASSERT_EQ(parent.results.size(), 1u);
+    EXPECT_EQ(parent.results[0].second, (ButtonFunction{u"Ctrl+C", {0x70, 0x01, 0x06}}));
 }
 
 TEST_F(AssignmentDialogs, FireKeyWithoutItsNameAssignsNothing) {

@@ -444,6 +444,22 @@ TEST_F(MacroManagerTest, TheRepeatCountStaysWithinOneTo255) {
     EXPECT_EQ(Macro(m).loopNum, 1);
 }
 
+TEST_F(MacroManagerTest, ChoosingTheRepeatCountPutsTheCaretInItsField) {
+    const MacroLocation m = Add(u"M", false);
+    Macro(m).loopType = 1;
+    Macro(m).loopNum = 3;
+    Open();
+    ClickRow(0);  // the press takes the keyboard to the window
+    platform::test::TestEditField* edit = w->editField(CMacroManagerDlg::kRepeatEditId);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->hasFocus());
+    ClickLoopRadio(2);
+    EXPECT_TRUE(edit->hasFocus());
+    w->typeText(u"9");  // replaces the selected count
+    EXPECT_EQ(edit->text(), u"9");
+    EXPECT_EQ(Macro(m).loopNum, 9);
+}
+
 TEST_F(MacroManagerTest, TheLoopRadiosChooseThePlaybackMode) {
     const MacroLocation m = Add(u"M", false);
     Open();

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <optional>
@@ -21,6 +22,7 @@
 
 #include "platform/KeyboardHook.h"
 #include "platform/QtTestApp.h"
+#include "platform/qt/PlatformChoice.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtWindowHost.h"
@@ -307,6 +309,74 @@ TEST_F(QtBackend, AHookOfTheWindowTakesItsKeysWithPositionsRepeatsAndTimeStamps)
     EXPECT_EQ(edit->text(), u"7");
 }
 
+TEST(QtWindowKinds, OwnedWindowsAreDialogsAndPopupsOfTheirOwner) {
+    struct Case {
+        WindowKind kind;
+        bool owned;
+        bool wayland;
+        Qt::WindowType type;
+    };
+    const Case cases[] = {
+        {WindowKind::Dialog, false, false, Qt::Window},  // the main window
+        {WindowKind::Dialog, true, false, Qt::Dialog},   // a modeless message over it
+        {WindowKind::ModalDialog, true, false, Qt::Dialog},
+        {WindowKind::Popup, true, false, Qt::Tool},  // X11: a menu takes the activation
+        {WindowKind::Popup, true, true, Qt::Popup},  // Wayland: an xdg popup of its parent
+        {WindowKind::Overlay, false, true, Qt::Tool},
+    };
+    for (const Case& c : cases) {
+        const Qt::WindowFlags flags = WindowFlagsFor(c.kind, c.owned, c.wayland);
+        EXPECT_EQ(flags & Qt::WindowType_Mask, c.type) << static_cast<int>(c.kind) << c.owned;
+        EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    }
+}
+
+TEST_F(QtBackend, ADialogOrPopupBelongsToItsOwnerAndAModalOneBlocksIt) {
+    ASSERT_TRUE(probe.create(WindowKind::Dialog, nullptr, {10, 10, 200, 100}));
+    probe.show();
+    Probe modal;
+    ASSERT_TRUE(modal.create(WindowKind::ModalDialog, &probe, {20, 20, 80, 40}));
+    auto* widget = static_cast<QtWindowHost*>(modal.host())->widget();
+    EXPECT_EQ(widget->windowHandle()->transientParent(), Widget()->windowHandle());
+    EXPECT_EQ(widget->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(widget->windowType(), Qt::Dialog);
+    EXPECT_EQ(Widget()->windowType(), Qt::Window);
+    EXPECT_EQ(Widget()->windowModality(), Qt::NonModal);
+    // The modal run shows the dialog, and Qt then blocks its owner.
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(QApplication::activeModalWidget(), widget);
+        modal.endModal(3);
+    });
+    EXPECT_EQ(modal.runModal(), 3);
+
+    Probe menu;
+    ASSERT_TRUE(menu.create(WindowKind::Popup, &probe, {30, 30, 50, 50}));
+    auto* menuWidget = static_cast<QtWindowHost*>(menu.host())->widget();
+    EXPECT_EQ(menuWidget->windowHandle()->transientParent(), Widget()->windowHandle());
+    EXPECT_TRUE(menuWidget->testAttribute(Qt::WA_X11NetWmWindowTypePopupMenu));
+    menu.destroy();
+    modal.destroy();
+}
+
+TEST(QtPlatformChoice, XWaylandFirstThenWaylandAndNeverNone) {
+    struct Case {
+        DisplayEnvironment environment;
+        std::optional<std::string> chosen;
+    };
+    const Case cases[] = {
+        {{"", true, true}, "xcb;wayland"},  // a Wayland session with XWayland
+        {{"", false, true}, "wayland"},     // no XWayland
+        {{"", true, false}, "xcb"},
+        {{"wayland", true, true}, "wayland"},  // the user's choice stands
+        {{"offscreen", false, false}, "offscreen"},
+        {{"", false, false}, std::nullopt},  // nothing to show on: said, not aborted
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChooseQtPlatform(c.environment), c.chosen)
+            << c.environment.requested << c.environment.x11 << c.environment.wayland;
+    }
+}
+
 TEST(QtKeys, ScanCodesAreEvdevCodesPlusEightOnXcbAndWayland) {
     // Right Ctrl: evdev 97, X keycode 105.
     EXPECT_EQ(vkFromKeyValues(Qt::Key_Control, false, 105, true, true), 0xA3);
@@ -346,6 +416,34 @@ TEST(QtInstance, ASecondStartAsksTheFirstToShowItselfAndLearnsToExit) {
         starter.join();
         EXPECT_TRUE(answered);
         EXPECT_EQ(activations, 1);
+
+        // The launcher's activation token travels with the request; Qt's Wayland backend takes
+        // it from the environment on the next activation. A malformed one is no activation.
+        const QByteArray oldToken = qgetenv("XDG_ACTIVATION_TOKEN");
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        first->onRequest([](const std::string&) { return std::string("refused"); });
+        const auto ask = [&](const std::string& line) {
+            std::optional<std::string> reply;
+            std::atomic<bool> finished = false;
+            std::thread asker([&] {
+                reply = second->request(line);
+                finished = true;
+            });
+            while (!finished)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            asker.join();
+            return reply.value_or("");
+        };
+        EXPECT_EQ(ask("activate token:42_x"), "ok\n");
+        EXPECT_EQ(activations, 2);
+        EXPECT_EQ(qgetenv("XDG_ACTIVATION_TOKEN"), "token:42_x");
+        EXPECT_EQ(ask("activate two words"), "refused\n");
+        EXPECT_EQ(activations, 2);
+        if (oldToken.isNull()) {
+            qunsetenv("XDG_ACTIVATION_TOKEN");
+        } else {
+            qputenv("XDG_ACTIVATION_TOKEN", oldToken);
+        }
         first.reset();
         EXPECT_TRUE(services.claimInstance("20210610 Mouse 33XX")->isFirst());
     }

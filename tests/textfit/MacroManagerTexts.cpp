@@ -71,6 +71,10 @@ VEXMO_TEXT_FIT_WINDOW("macro manager", [](const TextFitContext& c) {
     CurrentMacroLocation() = MacroLocation::level2(0, 0, 0);
     manager.send(CMacroManagerDlg::kTreeId, 0, ui::kClicked);
     TextFitScene result{{&manager}, scene};
+    // The well that holds the lists and the right column.
+    const auto scaled = [&](int v) { return static_cast<int>(v * c.scale); };
+    result.frames.push_back({&manager, QRect(QPoint(scaled(16), scaled(31)),
+                                             QPoint(scaled(512) - 1, scaled(329) - 1))});
     // Its popups, opened on their own; the tree's menu offers different commands on a macro, on
     // a folder and on nothing.
     auto open = [&](std::unique_ptr<ui::CWndPopup> popup, const Rect& at) {

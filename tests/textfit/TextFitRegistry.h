@@ -10,7 +10,8 @@
 // The test opens it in English and Chinese at UiScale 1.0, 1.5 and 2.0 with the generated skins
 // and the toolkit environment already set for that language and scale, lays out every text of
 // the scene's windows (for skinned dialogs also the texts of controls hidden at that moment) and
-// names each text wider than its box.
+// names each text wider than its box, each text that reaches the window's edge and each text that
+// comes closer than the frame margin to a frame it lies in.
 #pragma once
 
 #include <functional>
@@ -32,9 +33,17 @@ struct TextFitContext {
     platform::test::TestServices& services;
 };
 
+// A frame a window draws (a line around a part of it, in client pixels): a text inside it keeps
+// clear of its lines by the test's frame margin.
+struct TextFitFrame {
+    const platform::Window* window = nullptr;
+    QRect rect;
+};
+
 struct TextFitScene {
     std::vector<platform::Window*> windows;  // laid out in this order
     std::shared_ptr<void> keepAlive;         // owns the windows and what they need
+    std::vector<TextFitFrame> frames{};      // none unless the opener adds them
 };
 
 using TextFitOpener = std::function<TextFitScene(const TextFitContext&)>;

@@ -27,6 +27,9 @@ std::vector<TextFitWindow>& TextFitWindows() {
 
 namespace {
 
+// Design units a text keeps from a frame line it lies within (the frame's own pixel excluded).
+constexpr int kFrameMargin = 4;
+
 // Every text the window draws now, and for a skinned dialog also those of its hidden controls
 // (which may be parked anywhere). Returns how many of the probe's texts the window drew itself.
 size_t LayOut(platform::test::TestServices& services, platform::Window& window,
@@ -93,6 +96,19 @@ TEST(TextFit, EveryTextOfEveryWindowFitsItsBox) {
                     for (size_t i = 0; i < drawn; ++i) {
                         ui::LaidOutText t = probe.texts()[i];
                         if (!t.fits()) continue;  // named above
+                        // Nor may it come close to a frame line around it.
+                        const int margin = static_cast<int>(kFrameMargin * scale);
+                        for (const TextFitFrame& frame : scene.frames) {
+                            if (frame.window != window || !t.drawn().intersects(frame.rect))
+                                continue;
+                            const QRect inside =
+                                frame.rect.adjusted(margin, margin, -margin, -margin);
+                            if (!inside.contains(t.drawn()))
+                                ADD_FAILURE() << window->name() << " comes within " << margin
+                                              << " px of its frame at (" << frame.rect.x() << ", "
+                                              << frame.rect.y() << ") " << frame.rect.width() << 'x'
+                                              << frame.rect.height() << ": " << Describe(t);
+                        }
                         t.box = t.box.intersected(client);
                         if (!t.fits())
                             ADD_FAILURE() << window->name() << " cuts at its edge: " << Describe(t);
@@ -133,6 +149,30 @@ TEST(TextFit, ProbeNamesOnlyTextsWiderThanTheirBox) {
     EXPECT_EQ(over[0].needed.width(), wide);
     EXPECT_TRUE(over[1].wraps);
     EXPECT_GT(over[1].needed.height(), 18);
+}
+
+// Where a text lies in its box follows its alignment: the frame check measures from there.
+TEST(TextFit, ProbeKnowsWhereAlignedTextLies) {
+    vexmo::testing::EnsureQtApp();
+    ui::UiEnvironment env;
+    env.uiFont = UiFont{u"Tahoma", 16, 1};
+    ui::SetEnv(env);
+    QImage image(400, 100, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const QFont font = ui::MakeControlFont();
+    const int wide = QFontMetrics(font).horizontalAdvance("Record");
+    ui::TextFitProbe probe;
+    const QRect box(100, 10, 200, 40);
+    ui::DrawText(painter, font, u"Record", box, 0, ui::kTextSingleLine | ui::kTextLeft);
+    ui::DrawText(painter, font, u"Record", box, 0, ui::kTextSingleLine | ui::kTextRight);
+    ui::DrawText(painter, font, u"Record", box, 0,
+                 ui::kTextSingleLine | ui::kTextCenter | ui::kTextVCenter);
+    ASSERT_EQ(probe.texts().size(), 3u);
+    EXPECT_EQ(probe.texts()[0].drawn().left(), 100);
+    EXPECT_EQ(probe.texts()[0].drawn().top(), 10);
+    EXPECT_EQ(probe.texts()[1].drawn().right(), 299);
+    EXPECT_EQ(probe.texts()[2].drawn().left(), 100 + (200 - wide) / 2);
+    EXPECT_EQ(probe.texts()[2].drawn().center().y(), box.center().y());
 }
 
 }  // namespace

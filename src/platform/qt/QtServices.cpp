@@ -23,6 +23,7 @@
 #include <QSystemTrayIcon>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -37,7 +38,8 @@ namespace vexmo::platform::qt {
 namespace {
 
 constexpr int kAnswerTimeoutMs = 3000;
-const QByteArray kActivateRequest = "activate\n";
+const QByteArray kActivateRequest = "activate";  // and, after a blank, an activation token
+constexpr qsizetype kMaxToken = 512;
 const QByteArray kActivateAnswer = "ok\n";
 constexpr qsizetype kMaxRequest = 64 * 1024;  // a request line longer than this is dropped
 
@@ -96,6 +98,21 @@ bool SendAll(int fd, const QByteArray& data) {
     return true;
 }
 
+// An activation token is short printable text without blanks.
+bool IsToken(const QByteArray& token) {
+    return !token.isEmpty() && token.size() <= kMaxToken &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 127; });
+}
+
+// The token of an activation request line (empty without one); nullopt for any other line.
+std::optional<QByteArray> ActivationToken(const QByteArray& line) {
+    if (!line.startsWith(kActivateRequest) || !line.endsWith('\n')) return std::nullopt;
+    const QByteArray rest = line.mid(kActivateRequest.size()).chopped(1);
+    if (rest.isEmpty()) return QByteArray();
+    if (rest.startsWith(' ') && IsToken(rest.mid(1))) return rest.mid(1);
+    return std::nullopt;
+}
+
 // First instance: holds the lock file and answers activation requests and the command-line
 // tool's one-line requests on a Unix socket (plain POSIX: the program needs no network library
 // for it). Later instance: holds nothing and can send a request.
@@ -127,8 +144,13 @@ public:
     }
 
     bool requestActivation() override {
+        // The token the launcher gave this start lets the running window come to the front on
+        // Wayland (a compositor raises a window only for a token of a user's action).
+        QByteArray line = kActivateRequest;
+        const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+        if (IsToken(token)) line += ' ' + token;
         // Waits until the running instance has handled it.
-        return !first_ && Exchange(kActivateRequest) == kActivateAnswer;
+        return !first_ && Exchange(line + '\n') == kActivateAnswer;
     }
 
     void onRequest(std::function<void(const std::string&, Reply)> handler) override {
@@ -200,7 +222,9 @@ private:
         client->notifier->setEnabled(false);
         if (client->received.contains('\n')) {
             const QByteArray line = client->received.left(client->received.indexOf('\n') + 1);
-            if (line == kActivateRequest) {
+            if (const auto token = ActivationToken(line)) {
+                // Qt's Wayland backend spends the token on the next window activation.
+                if (!token->isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", *token);
                 if (handler_) handler_();
                 SendAll(client->fd, kActivateAnswer);
             } else if (requestHandler_) {

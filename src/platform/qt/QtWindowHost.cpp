@@ -1,5 +1,7 @@
 #include "platform/qt/QtWindowHost.h"
 
+#include <QApplication>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -8,8 +10,11 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
+
+#include "platform/qt/X11Hints.h"
 
 namespace vexmo::platform::qt {
 
@@ -21,19 +26,6 @@ public:
         : QEvent(HostWidget::messageEventType()), message(message) {}
     Message message;
 };
-
-Qt::WindowFlags FlagsOf(WindowKind kind) {
-    switch (kind) {
-        case WindowKind::Dialog:
-            return Qt::Window | Qt::FramelessWindowHint;
-        case WindowKind::Popup:
-            return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
-        case WindowKind::Overlay:
-            return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                   Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput;
-    }
-    return Qt::Window;
-}
 
 // A one-line field of a window: a QLineEdit child that reports its changes to the window.
 class QtEditField final : public EditField {
@@ -106,6 +98,34 @@ private:
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// Window kinds
+
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+Qt::WindowFlags WindowFlagsFor(WindowKind kind, bool owned, bool wayland) {
+    switch (kind) {
+        case WindowKind::Dialog:
+            // The main window has no owner; every other dialog stays over the window it belongs
+            // to (a transient dialog for the window manager).
+            return (owned ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint;
+        case WindowKind::ModalDialog:
+            return Qt::Dialog | Qt::FramelessWindowHint;
+        case WindowKind::Popup:
+            // Wayland places a window only relative to its parent, as a popup of it; on X11 a
+            // menu is a topmost window of its own that takes the activation (its loss is how a
+            // menu learns of a click elsewhere).
+            return wayland ? Qt::Popup | Qt::FramelessWindowHint
+                           : Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+        case WindowKind::Overlay:
+            return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput;
+    }
+    return Qt::Window;
+}
+
+// ---------------------------------------------------------------------------------------------
 // HostWidget
 
 QEvent::Type HostWidget::messageEventType() {
@@ -118,8 +138,9 @@ QEvent::Type HostWidget::closeEventType() {
     return type;
 }
 
-HostWidget::HostWidget(Window& target, WindowKind kind)
-    : QWidget(nullptr, FlagsOf(kind)), target_(&target), kind_(kind) {
+HostWidget::HostWidget(Window& target, WindowKind kind, bool owned)
+    : QWidget(nullptr, WindowFlagsFor(kind, owned, OnWayland())), target_(&target), kind_(kind) {
+    if (kind == WindowKind::ModalDialog) setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -150,6 +171,16 @@ void HostWidget::trackMouse(int hoverMs) {
     hoverMs_ = std::max(hoverMs, 1);
     trackLeave_ = true;
     hoverTimer_.start(hoverMs_);
+}
+
+void HostWidget::refreshPointer() {
+    const QPoint point = mapFromGlobal(QCursor::pos());
+    if (isVisible() && rect().contains(point)) {
+        lastPos_ = point;
+        deliver(MouseAction::Move, point, leftHeld_);
+        return;
+    }
+    pointerLeft();  // told only when the window still thinks the pointer is over it
 }
 
 void HostWidget::beginSystemMove() {
@@ -186,6 +217,17 @@ bool HostWidget::event(QEvent* e) {
         if (target_ != nullptr) target_->onCloseRequest();
         return true;
     }
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const Text tip = target_ != nullptr ? target_->toolTipAt(help->pos()) : Text();
+        if (tip.empty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), QString::fromStdU16String(tip), this);
+        }
+        return true;
+    }
     return QWidget::event(e);
 }
 
@@ -198,7 +240,56 @@ void HostWidget::paintEvent(QPaintEvent* e) {
     target_->onPaint(painter, e->region().boundingRect());
 }
 
+HostWidget* HostWidget::popupAt(const QPoint& global) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* host = qobject_cast<HostWidget*>(widget);
+        if (host != nullptr && host->isVisible() && host->windowType() == Qt::Popup &&
+            host->geometry().contains(global)) {
+            return host;
+        }
+    }
+    return nullptr;
+}
+
+bool HostWidget::routePopupMouse(MouseAction action, QMouseEvent* e) {
+    // While popups are open Qt gives every pointer event to the newest one: an event over an
+    // older popup belongs to that one, and a press outside every popup takes the activation away
+    // as a click elsewhere does.
+    if (windowType() != Qt::Popup) return false;
+    const QPoint global = e->globalPosition().toPoint();
+    HostWidget* under = popupAt(global);
+    if (action == MouseAction::LeftUp && pressedPopup_ != nullptr) under = pressedPopup_;
+    if (under != pointerPopup_) {
+        if (pointerPopup_ != nullptr) pointerPopup_->pointerLeft();
+        pointerPopup_ = under;
+    }
+    if (under == this) return false;
+    if (action == MouseAction::LeftDown || action == MouseAction::RightDown) {
+        if (target_ != nullptr) target_->onActivationLost();
+    }
+    if (under != nullptr) {
+        if (action == MouseAction::LeftDown) pressedPopup_ = under;
+        if (action == MouseAction::LeftUp) pressedPopup_ = nullptr;
+        const QPoint local = under->mapFromGlobal(global);
+        under->lastPos_ = local;
+        under->deliver(
+            action, local,
+            action == MouseAction::LeftDown || (action == MouseAction::Move && under->leftHeld_));
+    }
+    return true;
+}
+
+void HostWidget::pointerLeft() {
+    if (!trackLeave_) return;
+    trackLeave_ = false;
+    hoverMs_ = -1;
+    hoverTimer_.stop();
+    deliver(MouseAction::Leave, mapFromGlobal(QCursor::pos()), leftHeld_);
+}
+
 void HostWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (routePopupMouse(MouseAction::Move, e)) return;
+    pointerKnown_ = true;
     lastPos_ = e->position().toPoint();
     if (manualMove_) {
         move(moveStartWindow_ + (QCursor::pos() - moveStartPointer_));
@@ -209,6 +300,19 @@ void HostWidget::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void HostWidget::mousePressEvent(QMouseEvent* e) {
+    const MouseAction action = e->button() == Qt::LeftButton    ? MouseAction::LeftDown
+                               : e->button() == Qt::RightButton ? MouseAction::RightDown
+                                                                : MouseAction::Move;
+    if (routePopupMouse(action, e)) return;
+    // A press where no move was told first (the pointer came in without moving, as Wayland
+    // reports a pointer that enters where it stops): the window learns the pointer's place first,
+    // so the press finds the control under it.
+    if (e->position().toPoint() != lastPos_ || !pointerKnown_) {
+        lastPos_ = e->position().toPoint();
+        if (hoverMs_ >= 0) hoverTimer_.start(hoverMs_);
+        deliver(MouseAction::Move, lastPos_, leftHeld_);
+    }
+    pointerKnown_ = true;
     lastPos_ = e->position().toPoint();
     if (e->button() == Qt::LeftButton) {
         leftHeld_ = true;
@@ -219,6 +323,10 @@ void HostWidget::mousePressEvent(QMouseEvent* e) {
 }
 
 void HostWidget::mouseReleaseEvent(QMouseEvent* e) {
+    const MouseAction action = e->button() == Qt::LeftButton    ? MouseAction::LeftUp
+                               : e->button() == Qt::RightButton ? MouseAction::RightUp
+                                                                : MouseAction::Move;
+    if (routePopupMouse(action, e)) return;
     lastPos_ = e->position().toPoint();
     if (e->button() == Qt::LeftButton) {
         leftHeld_ = false;
@@ -253,11 +361,8 @@ void HostWidget::wheelEvent(QWheelEvent* e) {
 }
 
 void HostWidget::leaveEvent(QEvent*) {
-    if (!trackLeave_) return;
-    trackLeave_ = false;
-    hoverMs_ = -1;
-    hoverTimer_.stop();
-    deliver(MouseAction::Leave, mapFromGlobal(QCursor::pos()), leftHeld_);
+    pointerKnown_ = false;  // it comes back somewhere else
+    pointerLeft();
 }
 
 void HostWidget::timerEvent(QTimerEvent* e) {
@@ -276,24 +381,42 @@ void HostWidget::changeEvent(QEvent* e) {
 
 void HostWidget::closeEvent(QCloseEvent* e) {
     e->ignore();  // the window decides; a close request is what it gets
-    if (target_ != nullptr) target_->onCloseRequest();
+    if (target_ == nullptr) return;
+    // A popup the platform closes (Wayland: a click on another program) was dismissed.
+    if (windowType() == Qt::Popup) {
+        target_->onDismissed();
+    } else {
+        target_->onCloseRequest();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 // QtWindowHost
 
 QtWindowHost::QtWindowHost(Window& window, WindowKind kind, Window* owner, const QRect& screenRect)
-    : widget_(new HostWidget(window, kind)) {
-    widget_->setGeometry(screenRect);
-    widget_->winId();  // the native window exists from now on (transient parent, system move)
+    : widget_(new HostWidget(window, kind, owner != nullptr)) {
     if (owner != nullptr) {
         if (auto* ownerHost = dynamic_cast<QtWindowHost*>(owner->host())) {
             ownerWidget_ = ownerHost->widget();
-            if (ownerWidget_ != nullptr && ownerWidget_->windowHandle() != nullptr) {
-                widget_->windowHandle()->setTransientParent(ownerWidget_->windowHandle());
-            }
         }
     }
+    setGeometry(screenRect);
+    widget_->winId();  // the native window exists from now on (transient parent, system move)
+    // A menu for the window manager (X11): set once the native window exists, where Qt applies it.
+    if (kind == WindowKind::Popup) widget_->setAttribute(Qt::WA_X11NetWmWindowTypePopupMenu);
+    if (ownerWidget_ != nullptr && ownerWidget_->windowHandle() != nullptr) {
+        widget_->windowHandle()->setTransientParent(ownerWidget_->windowHandle());
+    }
+}
+
+QPoint QtWindowHost::popupOffset() const {
+    // Wayland places a popup relative to its parent, which Qt puts at its own origin whatever
+    // position the program gave the parent: a popup's position is given to Qt relative to that.
+    if (widget_ == nullptr || widget_->windowType() != Qt::Popup || ownerWidget_ == nullptr ||
+        ownerWidget_->windowHandle() == nullptr) {
+        return {};
+    }
+    return ownerWidget_->pos() - ownerWidget_->windowHandle()->position();
 }
 
 QtWindowHost::~QtWindowHost() {
@@ -371,15 +494,17 @@ void QtWindowHost::endModal(int result) {
 }
 
 void QtWindowHost::setGeometry(const QRect& screenRect) {
-    if (widget_ != nullptr) widget_->setGeometry(screenRect);
+    if (widget_ != nullptr) widget_->setGeometry(screenRect.translated(-popupOffset()));
 }
 
 QRect QtWindowHost::geometry() const {
-    return widget_ != nullptr ? widget_->geometry() : QRect();
+    return widget_ != nullptr ? widget_->geometry().translated(popupOffset()) : QRect();
 }
 
 void QtWindowHost::show(bool activateIt) {
     if (widget_ == nullptr) return;
+    // Dialogs and menus appear with the window they belong to, never in the taskbar of their own.
+    if (!widget_->isVisible() && ownerWidget_ != nullptr) SkipTaskbar(*widget_);
     const bool overlay = widget_->kind() == WindowKind::Overlay;
     widget_->setAttribute(Qt::WA_ShowWithoutActivating, overlay || !activateIt);
     widget_->show();
@@ -389,13 +514,19 @@ void QtWindowHost::show(bool activateIt) {
 
 void QtWindowHost::showNormal() {
     if (widget_ == nullptr) return;
+    // A Wayland client cannot take its window out of the minimised state; a window shown anew is
+    // mapped as a new one, in the normal state.
+    if (iconified_ && OnWayland()) widget_->hide();
+    iconified_ = false;
     widget_->showNormal();
     widget_->raise();
     widget_->activateWindow();
 }
 
 void QtWindowHost::showMinimized() {
-    if (widget_ != nullptr) widget_->showMinimized();
+    if (widget_ == nullptr) return;
+    iconified_ = true;
+    widget_->showMinimized();
 }
 
 void QtWindowHost::hide() {
@@ -442,6 +573,10 @@ void QtWindowHost::setIcon(const QImage& icon) {
 
 void QtWindowHost::trackMouse(int hoverMs) {
     if (widget_ != nullptr) widget_->trackMouse(hoverMs);
+}
+
+void QtWindowHost::refreshPointer() {
+    if (widget_ != nullptr) widget_->refreshPointer();
 }
 
 void QtWindowHost::startSystemMove() {

@@ -17,16 +17,20 @@ class QEventLoop;
 
 namespace vexmo::platform::qt {
 
+// The Qt window flags of a window kind; owned: it belongs to another window.
+Qt::WindowFlags WindowFlagsFor(WindowKind kind, bool owned, bool wayland);
+
 class HostWidget final : public QWidget {
     Q_OBJECT
 public:
-    HostWidget(Window& target, WindowKind kind);
+    HostWidget(Window& target, WindowKind kind, bool owned);
 
     Window* target() const { return target_; }
     WindowKind kind() const { return kind_; }
     void detach();
 
     void trackMouse(int hoverMs);
+    void refreshPointer();
     void beginSystemMove();
     void setWindowTimer(int id, int ms);
     void killWindowTimer(int id);
@@ -49,6 +53,9 @@ protected:
 
 private:
     void deliver(MouseAction action, const QPoint& point, bool leftHeld);
+    static HostWidget* popupAt(const QPoint& global);
+    bool routePopupMouse(MouseAction action, QMouseEvent* event);
+    void pointerLeft();
 
     Window* target_;
     WindowKind kind_;
@@ -58,12 +65,15 @@ private:
     int hoverMs_ = -1;
     bool trackLeave_ = false;
     QPoint lastPos_;
+    bool pointerKnown_ = false;  // lastPos_ is where the pointer is (no leave since)
     bool leftHeld_ = false;
     int wheelRemainder_ = 0;  // eighths of a degree not yet a whole notch
     bool wasActive_ = false;
     bool manualMove_ = false;
     QPoint moveStartPointer_;
     QPoint moveStartWindow_;
+    QPointer<HostWidget> pointerPopup_;  // popup mode: the popup under the pointer
+    QPointer<HostWidget> pressedPopup_;  // popup mode: the popup a press went to
 };
 
 class QtWindowHost final : public WindowHost {
@@ -98,11 +108,15 @@ public:
     void setTitle(const Text& title) override;
     void setIcon(const QImage& icon) override;
     void trackMouse(int hoverMs) override;
+    void refreshPointer() override;
     void setCapture(bool capture) override {}  // Qt holds the pointer while a button is down
     void startSystemMove() override;
     std::unique_ptr<EditField> createEditField(int id, const QRect& clientRect) override;
 
 private:
+    // What to add to Qt's position of this window to get the program's screen position.
+    QPoint popupOffset() const;
+
     struct ModalRun {
         QEventLoop* loop = nullptr;
         int result = -1;
@@ -111,6 +125,7 @@ private:
     HostWidget* widget_;
     QPointer<HostWidget> ownerWidget_;
     std::shared_ptr<ModalRun> modal_;
+    bool iconified_ = false;  // showMinimized was the last state asked for
     bool endRequested_ = false;
     int pendingResult_ = -1;
 };

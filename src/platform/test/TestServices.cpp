@@ -167,6 +167,17 @@ TestEditField* TestWindow::editField(int id) const {
     return it == edits_.end() ? nullptr : *it;
 }
 
+void TestWindow::takeFocusAt(const QPoint& point) {
+    // As on the desktop: a press on a field gives it the keyboard, a press anywhere else takes
+    // the keyboard to the window itself.
+    focusedEditId_ = -1;
+    for (TestEditField* edit : edits_) {
+        if (edit->visible() && edit->enabled() && edit->geometry().contains(point)) {
+            focusedEditId_ = edit->id();
+        }
+    }
+}
+
 TestEditField* TestWindow::focusedEdit() const {
     return focusedEditId_ < 0 ? nullptr : editField(focusedEditId_);
 }
@@ -184,6 +195,7 @@ void TestWindow::mouse(MouseAction action, int x, int y) {
     }
     pointer_ = QPoint(x, y);
     pointerInside_ = inside;
+    services_.pointerOnScreen_ = geometry_.topLeft() + pointer_;
     switch (action) {
         case MouseAction::LeftDown:
         case MouseAction::DoubleClick:
@@ -191,6 +203,7 @@ void TestWindow::mouse(MouseAction action, int x, int y) {
             [[fallthrough]];
         case MouseAction::RightDown:
             activate();
+            takeFocusAt(QPoint(x, y));
             break;
         case MouseAction::LeftUp:
             leftHeld_ = false;
@@ -253,6 +266,17 @@ void TestWindow::wheel(int x, int y, int steps) {
 
 void TestWindow::leave() {
     pointer_ = QPoint(-1, -1);
+    pointerLeft();
+}
+
+void TestWindow::refreshPointer() {
+    const QPoint point = services_.pointerOnScreen_ - geometry_.topLeft();
+    if (visible_ && QRect(QPoint(0, 0), geometry_.size()).contains(point)) {
+        mouse(MouseAction::Move, point.x(), point.y());
+        return;
+    }
+    if (!pointerInside_) return;  // it knows the pointer is elsewhere
+    pointer_ = point;
     pointerLeft();
 }
 

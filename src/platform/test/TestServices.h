@@ -105,6 +105,8 @@ public:
     void setTitle(const Text& title) override { title_ = title; }
     void setIcon(const QImage&) override {}
     void trackMouse(int hoverMs) override;
+    // The pointer is where the last mouse event of any window left it, on the screen.
+    void refreshPointer() override;
     void setCapture(bool capture) override;
     void startSystemMove() override { ++systemMoves_; }
     std::unique_ptr<EditField> createEditField(int id, const QRect& clientRect) override;
@@ -116,6 +118,7 @@ private:
     void fireHover();
     void pointerLeft();  // leave notice at the last pointer position
     bool deliverKey(const KeyEvent& event);
+    void takeFocusAt(const QPoint& point);
     void typeChar(char16_t ch);
 
     TestServices& services_;
@@ -315,9 +318,13 @@ public:
     std::unique_ptr<InstanceLock> claimInstance(const std::string& lockName) override;
     void retireHost(std::unique_ptr<WindowHost> host) override;
 
+    // Where the last mouse event of any window left the pointer, in screen coordinates.
+    QPoint pointerOnScreen() const { return pointerOnScreen_; }
+
 private:
     friend class TestWindow;
     friend class TestInstanceLock;
+    QPoint pointerOnScreen_{-1, -1};
     struct Timer {
         TestWindow* host;
         int id;  // kHoverTimer for the pointer-rest notice

@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# End to end under a real window manager (openbox on Xvfb, 1920x1080): every dialog the user opens
+# from the main window (macro manager, reset question, shortcut dialog) is a modal dialog that
+# belongs to the main window for the window manager (WM_TRANSIENT_FOR, window type DIALOG, state
+# MODAL, no taskbar entry), and a real click on the main window while it is open leaves the dialog
+# on top and changes nothing. The button menu is a popup menu of the main window, and Esc closes it.
+# With a second argument, screenshots of each dialog go to that folder.
+set -u
+vexmo=$1
+shots=${2:-}
+for tool in Xvfb xdotool xprop openbox; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAILED: $*"
+    echo "--- program output"; cat "$work/out.txt" 2>/dev/null
+    exit 1
+}
+# Waits up to $1 seconds for the command to succeed.
+wait_for() {
+    local deadline=$((SECONDS + $1)); shift
+    while ((SECONDS < deadline)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
+pids+=($!)
+read -r -t 20 -u "$displayfd" number || fail "Xvfb did not start"
+export DISPLAY=":$number"
+openbox --config-file /dev/null >"$work/openbox.txt" 2>&1 &
+pids+=($!)
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+wait_for 20 wm_running || fail "openbox did not start"
+
+export QT_QPA_PLATFORM=xcb
+export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export VEXMO_HID_TRACE="$work/trace.txt"
+"$vexmo" --demo >"$work/out.txt" 2>&1 &
+pids+=($!)
+
+title="Tessik TK-508 Gaming mouse"
+window=""
+find_window() {
+    local w
+    for w in $(xdotool search --onlyvisible --name "$title" 2>/dev/null); do
+        if xdotool getwindowgeometry "$w" | grep -q "Geometry: 1127x740"; then
+            window=$w
+            return 0
+        fi
+    done
+    return 1
+}
+wait_for 60 find_window || fail "the main window did not appear"
+wait_for 20 grep -q " get 5b2e " "$VEXMO_HID_TRACE" || fail "no status query at start"
+sleep 1
+
+dialog=""
+find_dialog() {
+    local w
+    for w in $(xdotool search --onlyvisible --classname vexmo 2>/dev/null); do
+        [[ "$w" != "$window" ]] && dialog=$w && return 0
+    done
+    return 1
+}
+no_dialog() { ! find_dialog; }
+# The windows the window manager manages, bottom to top.
+stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'; }
+on_top() {
+    local top
+    top=$(stacking | awk '{print $NF}')
+    [[ $((top)) == "$1" ]]
+}
+props() { xprop -id "$1" WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_STATE; }
+
+# Opens a dialog with the command given, checks what the window manager knows of it, clicks
+# the 500 Hz button of the main window beside it and checks that the dialog stayed on top and
+# the click changed nothing.
+check_dialog() {
+    local name=$1; shift
+    "$@"
+    wait_for 20 find_dialog || fail "the $name did not open"
+    sleep 1
+    props "$dialog" >"$work/props.txt"
+    grep -q "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$window")" "$work/props.txt" \
+        || fail "the $name is no transient of the main window: $(cat "$work/props.txt")"
+    grep -q "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG" "$work/props.txt" \
+        || fail "the $name is no dialog for the window manager: $(cat "$work/props.txt")"
+    grep -q "_NET_WM_STATE_MODAL" "$work/props.txt" || fail "the $name is not marked modal"
+    grep -q "_NET_WM_STATE_SKIP_TASKBAR" "$work/props.txt" \
+        || fail "the $name has a taskbar entry of its own"
+    [[ -n "$shots" ]] && import -window root "$shots/wm-$name.png"
+    local sets
+    sets=$(grep -c " set " "$VEXMO_HID_TRACE")
+    xdotool mousemove --window "$window" 1013 416 click 1  # 500 Hz
+    sleep 1
+    on_top "$dialog" || fail "a click on the main window raised it over the $name ($(stacking))"
+    [[ $(grep -c " set " "$VEXMO_HID_TRACE") == "$sets" ]] \
+        || fail "a click on the main window acted while the $name was open"
+    xdotool search --onlyvisible --classname vexmo | grep -qx "$dialog" \
+        || fail "the $name went away on a click on the main window"
+}
+
+open_manager() { xdotool mousemove --window "$window" 150 332 click 1; }
+check_dialog "macro-manager" open_manager
+xdotool mousemove --window "$dialog" 512 10 click 1  # close
+wait_for 20 no_dialog || fail "the macro manager did not close"
+
+open_reset() { xdotool mousemove --window "$window" 1074 710 click 1; }
+check_dialog "reset-question" open_reset
+xdotool key --window "$dialog" Escape
+if ! wait_for 5 no_dialog; then
+    # A question without Esc: its close button, top right.
+    read -r width < <(xdotool getwindowgeometry "$dialog" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+    xdotool mousemove --window "$dialog" $((width - 12)) 11 click 1
+fi
+wait_for 20 no_dialog || fail "the reset question did not close"
+
+# The button menu of button 3: a popup menu of the main window, which Esc closes.
+xdotool mousemove --window "$window" 163 150 click 1
+wait_for 20 find_dialog || fail "the button menu did not open"
+menu=$dialog
+props "$menu" >"$work/props.txt"
+grep -q "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$window")" "$work/props.txt" \
+    || fail "the button menu is no transient of the main window: $(cat "$work/props.txt")"
+grep -q "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_POPUP_MENU" "$work/props.txt" \
+    || fail "the button menu is no popup menu: $(cat "$work/props.txt")"
+grep -q "_NET_WM_STATE_SKIP_TASKBAR" "$work/props.txt" || fail "the button menu has a taskbar entry"
+[[ -n "$shots" ]] && import -window root "$shots/wm-button-menu.png"
+xdotool key Escape
+wait_for 20 no_dialog || fail "Esc did not close the button menu"
+
+# Item 10 of the menu opens the shortcut dialog.
+open_shortcut() {
+    xdotool mousemove --window "$window" 163 150 click 1
+    wait_for 20 find_dialog || fail "the button menu did not open again"
+    xdotool mousemove --window "$window" 324 349 mousemove --window "$window" 324 351 click 1
+    sleep 1
+}
+check_dialog "shortcut-dialog" open_shortcut
+xdotool getwindowgeometry "$dialog" | grep -q "Geometry: 429x140" || fail "the shortcut dialog is not the one open"
+xdotool mousemove --window "$dialog" 384 120 click 1  # Cancel
+wait_for 20 no_dialog || fail "the shortcut dialog did not close"
+echo "PASSED"

@@ -14,6 +14,14 @@ install(CODE "file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin)
                     \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/vexmo)")
 install(FILES ${PROJECT_SOURCE_DIR}/resources/vexmo.desktop DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/70-vexmo.rules DESTINATION lib/udev/rules.d)
+# The systemd user unit that starts the program with the mouse names it by its full path, which
+# is known only when installing (cmake --install --prefix, or the package's /usr).
+install(CODE "set(VEXMO_BINDIR \"\${CMAKE_INSTALL_PREFIX}/bin\")
+    set(VEXMO_DOCDIR \"\${CMAKE_INSTALL_PREFIX}/share/doc/vexmo\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/resources/vexmo.service.in\"
+                   \"${CMAKE_BINARY_DIR}/install/vexmo.service\" @ONLY)
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/user\" TYPE FILE
+         FILES \"${CMAKE_BINARY_DIR}/install/vexmo.service\")")
 
 # The documentation the main window's link opens: beside the program in the build tree, in
 # share/doc/vexmo once installed.

@@ -91,8 +91,8 @@ void Window::paintNow() {
     if (host_ != nullptr) host_->paintNow();
 }
 
-int Window::runModal() {
-    return host_ != nullptr ? host_->runModal() : -1;
+int Window::runModal(bool showWindow) {
+    return host_ != nullptr ? host_->runModal(showWindow) : -1;
 }
 
 void Window::endModal(int result) {

@@ -66,8 +66,9 @@ public:
     void paintNow();
 
     // Runs a nested loop until endModal; timers and posted messages keep running. Shows and
-    // activates the window first. Returns the result given to endModal (-1 without a window).
-    int runModal();
+    // activates the window first unless told to leave it as it is (hidden or iconified).
+    // Returns the result given to endModal (-1 without a window).
+    int runModal(bool showWindow = true);
     void endModal(int result);
     bool inModal() const;
 

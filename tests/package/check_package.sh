@@ -29,6 +29,7 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | sort >"$wor
 expected=(
     /usr/bin/vexmo /usr/bin/vexmoctl /usr/lib/vexmo/vexmo
     /usr/lib/udev/rules.d/70-vexmo.rules
+    /usr/lib/systemd/user/vexmo.service
     /usr/share/applications/vexmo.desktop
     /usr/share/metainfo/io.github.vexmo.Vexmo.metainfo.xml
     /usr/share/bash-completion/completions/vexmoctl
@@ -62,6 +63,8 @@ desktop-file-validate "$work/root/usr/share/applications/vexmo.desktop" \
 appstreamcli validate --no-net --explain \
     "$work/root/usr/share/metainfo/io.github.vexmo.Vexmo.metainfo.xml" \
     || fail "appstreamcli validate"
+grep -qx 'ExecStart=/usr/bin/vexmo --hidden' "$work/root/usr/lib/systemd/user/vexmo.service" \
+    || fail "the user unit does not start /usr/bin/vexmo --hidden"
 [[ "$("$work/root/usr/bin/vexmo" --version)" == "vexmo $version" ]] || fail "vexmo --version"
 [[ "$("$work/root/usr/bin/vexmoctl" --version)" == "vexmoctl $version" ]] \
     || fail "vexmoctl --version"

@@ -26,7 +26,7 @@ VEXMO_TEXT_FIT_WINDOW("attention", [](const TextFitContext& c) {
     };
     auto warnings = std::make_shared<Warnings>();
     TextFitScene scene{{}, warnings};
-    for (int message : {151, 152, 155}) {
+    for (int message : {151, 152, 155, 496, 497}) {
         auto dialog = std::make_unique<CAttentionDlg>(c.language, c.language.text(150),
                                                       c.language.text(message), nullptr);
         dialog->ShowModeless();

@@ -336,7 +336,7 @@ void QtWindowHost::paintNow() {
     if (widget_ != nullptr) widget_->repaint();
 }
 
-int QtWindowHost::runModal() {
+int QtWindowHost::runModal(bool showWindow) {
     if (widget_ == nullptr) return -1;
     if (endRequested_) {
         endRequested_ = false;
@@ -348,7 +348,7 @@ int QtWindowHost::runModal() {
     if (owner != nullptr) owner->setEnabled(false);
     auto run = std::make_shared<ModalRun>();
     modal_ = run;
-    show(true);
+    if (showWindow) show(true);
     QEventLoop loop;
     run->loop = &loop;
     loop.exec(QEventLoop::DialogExec);

@@ -152,7 +152,6 @@ bool CVexmoDlg::OnInitDialog() {
     ui::OpenDialogs().Clear();
     savePending_ = false;
     services.tray().add(*this, msg::kTrayNotify, kTrayIconId, ui::ApplicationIcon(), kTitle);
-    startWithMouse_->Query();  // for the tray menu's check mark
     refreshDisplay();
     session_->Start();
     LoadBackgroundFromResource(364);
@@ -198,7 +197,8 @@ void CVexmoDlg::onTimer(int id) {
             break;
         case timer::kMissingMouse:
             platform::Window::killTimer(id);
-            MissingMouseCheck();
+            // Once the start has settled, systemctl is asked for the tray menu's check mark.
+            if (MissingMouseCheck()) startWithMouse_->Query();
             break;
         case timer::kFileNotice:
             platform::Window::killTimer(id);
@@ -370,8 +370,8 @@ void CVexmoDlg::ExitProgram() {
     EndDialog(1);
 }
 
-void CVexmoDlg::MissingMouseCheck() {
-    if (session_->link().anyHandleOpen()) return;
+bool CVexmoDlg::MissingMouseCheck() {
+    if (session_->link().anyHandleOpen()) return true;
     // A mouse that is there but cannot be opened lacks the udev rule: say so on the terminal.
     for (const std::string& path : session_->link().unopenable()) {
         std::fprintf(stderr,
@@ -382,12 +382,13 @@ void CVexmoDlg::MissingMouseCheck() {
     // Started by itself and not looked at since: without the mouse there is nothing to do.
     if (startedHidden_ && (!isVisible() || isMinimized())) {
         ExitProgram();
-        return;
+        return false;
     }
     missingMouseWarning_ =
         std::make_unique<CAttentionDlg>(model_.language, model_.language.text(kTextCaption),
                                         model_.language.text(kTextNoMouse), nullptr);
     missingMouseWarning_->ShowModeless();
+    return true;
 }
 
 void CVexmoDlg::HealthTick() {

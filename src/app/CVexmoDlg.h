@@ -159,7 +159,8 @@ private:
     void ShowWindowFromTray();
     void ToggleStartWithMouse();
     void ExitProgram();
-    void MissingMouseCheck();
+    // False when it ended the program.
+    bool MissingMouseCheck();
     void HealthTick();
     bool SaveFiles();
 

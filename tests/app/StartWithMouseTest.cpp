@@ -47,10 +47,11 @@ private:
 
 class StartWithMouseTest : public ProgramFixture {
 protected:
+    // Started, and past the two seconds after which the service manager is asked.
     void startWith(bool hidden) {
         window = std::make_unique<CVexmoDlg>(AppOptions{dir.dir(), "en_US", hidden}, mouse);
         ASSERT_TRUE(window->Create(nullptr));
-        services.processPosted();
+        services.advance(2000);
     }
     // The tray menu's entries as it was last opened, opened now.
     const std::vector<platform::Tray::MenuItem>& openTrayMenu(int answer = 0) {
@@ -189,8 +190,12 @@ TEST_F(StartWithMouseTest, TheTrayMenuHasAnOnOffEntryInEitherLanguage) {
 }
 
 TEST_F(StartWithMouseTest, WithoutSystemdAnAutostartEntryIsWrittenAndRemoved) {
-    startWith(false);
-    // The start asked the user's service manager, which did not answer.
+    window = std::make_unique<CVexmoDlg>(AppOptions{dir.dir(), "en_US"}, mouse);
+    ASSERT_TRUE(window->Create(nullptr));
+    services.advance(1999);
+    EXPECT_TRUE(services.processesRun().empty());  // nothing run while the program starts
+    services.advance(1);
+    // Then the user's service manager was asked, and did not answer.
     ASSERT_EQ(services.processesRun().size(), 1u);
     EXPECT_EQ(lastRun(),
               (std::vector<std::string>{"systemctl", "--user", "show", "--property=LoadState",

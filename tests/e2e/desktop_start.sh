@@ -52,7 +52,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 
 # The session bus, with nothing on it that could be started on demand, and the stand-in service.
 XDG_DATA_DIRS="$work/empty" XDG_DATA_HOME="$work/empty" dbus-daemon --session --nofork \
-    --nosyslog --print-address=1 --address="unix:dir=$work" >"$work/bus.txt" 2>&1 &
+    --nosyslog --print-address=1 --address="unix:dir=$work" >"$work/bus.txt" 2>"$work/bus-errors.txt" &
 pids+=($!)
 wait_for 20 test -s "$work/bus.txt" || fail "dbus-daemon did not start"
 export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.txt")
@@ -62,6 +62,7 @@ wait_for 20 grep -qx ready "$work/notified.txt" || fail "the stand-in service di
 
 title="Tessik TK-508 Gaming mouse"
 main_window() { xdotool search --name "$title" 2>/dev/null | head -n 1; }
+has_window() { [[ -n "$(main_window)" ]]; }
 title_windows() { xdotool search --onlyvisible --name "$title" 2>/dev/null | wc -l; }
 focused_on() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
 
@@ -71,7 +72,7 @@ mkfifo "$VEXMO_DEMO_CONTROL"
 "$vexmo" --demo --hidden >"$work/out.txt" 2>&1 &
 first=$!
 pids+=($first)
-wait_for 60 test -n "$(main_window)" || fail "the hidden program made no window"
+wait_for 60 has_window || fail "the hidden program made no window"
 window=$(main_window)
 xprop -id "$window" WM_HINTS | grep -q "Initial state is Iconic" \
     || fail "the hidden window is not iconified: $(xprop -id "$window" WM_HINTS)"
@@ -120,7 +121,8 @@ wait "$lone" || fail "a hidden start without a mouse ended with status $?"
 "$vexmo" >>"$work/out.txt" 2>&1 &
 lone=$!
 pids+=($lone)
-wait_for 30 test "$(title_windows)" -ge 2 || fail "a plain start without a mouse gave no warning"
+warned() { (($(title_windows) >= 2)); }
+wait_for 30 warned || fail "a plain start without a mouse gave no warning"
 kill -TERM "$lone"
 wait_for 20 ended "$lone" || fail "SIGTERM did not end the program without a mouse"
 echo "PASSED"

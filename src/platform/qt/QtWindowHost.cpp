@@ -395,7 +395,13 @@ void QtWindowHost::showNormal() {
 }
 
 void QtWindowHost::showMinimized() {
-    if (widget_ != nullptr) widget_->showMinimized();
+    if (widget_ == nullptr) return;
+    // Qt's xcb backend turns the initial state back to normal whenever it applies a geometry:
+    // a window not mapped yet takes its geometry first, so that it is mapped iconic (ICCCM's
+    // initial state, which every window manager reads).
+    if (!widget_->isVisible() && widget_->windowHandle() != nullptr)
+        widget_->windowHandle()->setGeometry(widget_->geometry());
+    widget_->showMinimized();
 }
 
 void QtWindowHost::hide() {

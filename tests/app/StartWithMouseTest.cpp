@@ -240,7 +240,7 @@ TEST_F(StartWithMouseTest, AnAutostartEntryThatCannotBeWrittenIsTold) {
     expectAttention(shown);
     toggle();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], u"Starting with the mouse could not be turned on.");
+    EXPECT_EQ(shown[0], u"Could not turn on Start with the mouse.");
     EXPECT_FALSE(checkedInMenu());
 }
 
@@ -274,7 +274,7 @@ TEST_F(StartWithMouseTest, WithSystemdTheUnitIsEnabledAndDisabled) {
     EXPECT_EQ(lastRun(),
               (std::vector<std::string>{"systemctl", "--user", "disable", "vexmo.service"}));
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], u"Starting with the mouse could not be turned off.");
+    EXPECT_EQ(shown[0], u"Could not turn off Start with the mouse.");
     EXPECT_TRUE(checkedInMenu());
     EXPECT_EQ(services.processesRun().size(), 4u);
 }

@@ -29,6 +29,13 @@ std::string DefaultDataDirectory() {
     return withSlash(base) + "VexmoraData20240827B/";
 }
 
+std::string DefaultConfigHome() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.config";
+    return "/tmp/.config";
+}
+
 std::string ExecutableDirectory(const char* argv0) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);

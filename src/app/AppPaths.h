@@ -1,5 +1,5 @@
 // Where the program finds itself and keeps its files: the folder of the executable, the folder of
-// its skins and user guide, and the per-user data folder.
+// its skins and user guide, the per-user data folder and the user's configuration folder.
 #pragma once
 
 #include <string>
@@ -8,6 +8,8 @@ namespace vexmo {
 
 // $XDG_DATA_HOME (default ~/.local/share) + "/VexmoraData20240827B/", with a trailing '/'.
 std::string DefaultDataDirectory();
+// $XDG_CONFIG_HOME (default ~/.config), without a trailing '/'.
+std::string DefaultConfigHome();
 // The folder of the resolved executable, with a trailing '/'; falls back to the folder of argv0.
 std::string ExecutableDirectory(const char* argv0);
 // The folder holding the program's skins/ and guide/ (AppDirectory), with a trailing '/': the

@@ -35,13 +35,17 @@ int CVexmoApp::Run() {
     // vexmoctl working without the window holds the lock for a moment and answers no activation
     // request: wait for the lock then, rather than leave without a window.
     for (int waited = 0; !instance->isFirst(); waited += kLockRetryMs) {
-        if (instance->requestActivation() || waited >= kLockWaitMs) return 0;
+        // Started hidden (the mouse came), a running window is left as it is: any answer to an
+        // empty request line tells that one runs.
+        const bool answered =
+            options_.hidden ? instance->request("\n").has_value() : instance->requestActivation();
+        if (answered || waited >= kLockWaitMs) return 0;
         services.sleep(kLockRetryMs);
         instance = services.claimInstance(platform::kInstanceLockName);
     }
 
     DeviceBackend devices({options_.demo, options_.tracePath, options_.controlPath, {}});
-    CVexmoDlg window({options_.dataDirectory, options_.locale}, devices.backend());
+    CVexmoDlg window({options_.dataDirectory, options_.locale, options_.hidden}, devices.backend());
     instance->onActivationRequest([&window] { window.post(msg::kActivateInstance, 0, 0); });
     // vexmoctl's commands, applied through the window's own handlers.
     CtlWindowTarget ctl(window);

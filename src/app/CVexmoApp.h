@@ -1,6 +1,6 @@
 // The program: one instance per user (a second start brings the running window to the front and
-// exits), the HID access, the main window run to its end, and SIGTERM and SIGINT ending it the
-// way the tray's exit does.
+// exits; one started hidden leaves it as it is), the HID access, the main window run to its end,
+// and SIGTERM and SIGINT ending it the way the tray's exit does.
 #pragma once
 
 #include <string>
@@ -11,6 +11,7 @@ class CVexmoApp {
 public:
     struct Options {
         bool demo = false;
+        bool hidden = false;  // started by itself: in the tray, see AppOptions::hidden
         std::string dataDirectory;
         std::string locale;
         std::string tracePath;

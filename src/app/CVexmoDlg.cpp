@@ -14,6 +14,7 @@
 #include "app/LanguageFiles.h"
 #include "app/OsdPresenter.h"
 #include "app/QtTranslations.h"
+#include "app/StartWithMouse.h"
 #include "app/TrayStatus.h"
 #include "base/CStdioFileEx.h"
 #include "buttons/ButtonAssignmentController.h"
@@ -37,6 +38,9 @@ constexpr int kTextCaption = 150;
 constexpr int kTextLeftClickWarning = 151;
 constexpr int kTextProgress = 146;
 constexpr int kTextNoMouse = 155;
+constexpr int kTextStartWithMouse = 495;
+constexpr int kTextStartWithMouseNotOn = 496;
+constexpr int kTextStartWithMouseNotOff = 497;
 
 // Pauses of the platform, so uploads wait on virtual time under the test backend.
 class PlatformClock final : public Clock {
@@ -97,12 +101,19 @@ CVexmoDlg::CVexmoDlg(AppOptions options, hid::HidBackend& backend)
     assignment_ = std::make_unique<ButtonAssignmentController>(*this, *this);
     fileNotices_ = std::make_unique<FileNotices>(model_.language);
     trayStatus_ = std::make_unique<TrayStatus>();
+    startWithMouse_ =
+        std::make_unique<StartWithMouse>(DefaultConfigHome(), ui::Env().appDirectory + "vexmo");
 }
 
 CVexmoDlg::~CVexmoDlg() = default;
 
 int CVexmoDlg::Run() {
-    const int result = DoModal(nullptr);
+    int result = -1;
+    if (Create(nullptr)) {
+        // Started hidden, the run leaves the window in the tray (or iconified) as the start did.
+        result = runModal(!options_.hidden);
+        destroy();
+    }
     Shutdown();
     return result < 0 ? 1 : 0;
 }
@@ -138,7 +149,13 @@ bool CVexmoDlg::OnInitDialog() {
     const int x = area.width() > width ? static_cast<int>((area.width() - width) * 0.5) : 0;
     const int y = area.height() > height ? static_cast<int>((area.height() - height) * 0.5) : 0;
     setGeometry(QRect(area.left() + x, area.top() + y, width, height));
-    show(true);
+    // Started by itself, the program waits in the tray; without a tray the taskbar is the way in.
+    startedHidden_ = options_.hidden;
+    if (!options_.hidden) {
+        show(true);
+    } else if (!services.tray().available()) {
+        showMinimized();
+    }
 
     ui::OpenDialogs().Clear();
     savePending_ = false;
@@ -192,7 +209,8 @@ void CVexmoDlg::onTimer(int id) {
         }
         case timer::kMissingMouse:
             platform::Window::killTimer(id);
-            MissingMouseCheck();
+            // Once the start has settled, systemctl is asked for the tray menu's check mark.
+            if (MissingMouseCheck()) startWithMouse_->Query();
             break;
         case timer::kFileNotice:
             platform::Window::killTimer(id);
@@ -249,6 +267,8 @@ void CVexmoDlg::OnTrayNotify(const platform::Message& message) {
     } else if (message.lparam == platform::Tray::kRightButtonUp) {
         const int chosen = platform::services().tray().trackMenu(
             {{static_cast<int>(msg::kShowWindow), model_.language.text(kTextShow)},
+             {static_cast<int>(msg::kStartWithMouse), model_.language.text(kTextStartWithMouse),
+              true, startWithMouse_->on()},
              {0, {}},
              {static_cast<int>(msg::kExit), model_.language.text(kTextExit)}});
         if (chosen != 0) OnCommand({msg::kCommand, static_cast<uintptr_t>(chosen), 0});
@@ -257,6 +277,7 @@ void CVexmoDlg::OnTrayNotify(const platform::Message& message) {
 
 void CVexmoDlg::OnCommand(const platform::Message& message) {
     if (message.wparam == msg::kShowWindow) ShowWindowFromTray();
+    if (message.wparam == msg::kStartWithMouse) ToggleStartWithMouse();
     if (message.wparam == msg::kExit) ExitProgram();
 }
 
@@ -350,8 +371,18 @@ void CVexmoDlg::OnProfileMenu(const platform::Message& message) {
 // --- actions ---
 
 void CVexmoDlg::ShowWindowFromTray() {
+    startedHidden_ = false;
     activate();
     showNormal();
+}
+
+void CVexmoDlg::ToggleStartWithMouse() {
+    const bool on = !startWithMouse_->on();
+    startWithMouse_->Set(on, [this, on](bool ok, const std::string& why) {
+        if (ok) return;
+        if (!why.empty()) std::fprintf(stderr, "vexmo: %s\n", why.c_str());
+        Attention(*this, on ? kTextStartWithMouseNotOn : kTextStartWithMouseNotOff);
+    });
 }
 
 void CVexmoDlg::ExitProgram() {
@@ -359,8 +390,8 @@ void CVexmoDlg::ExitProgram() {
     EndDialog(1);
 }
 
-void CVexmoDlg::MissingMouseCheck() {
-    if (session_->link().anyHandleOpen()) return;
+bool CVexmoDlg::MissingMouseCheck() {
+    if (session_->link().anyHandleOpen()) return true;
     // A mouse that is there but cannot be opened lacks the udev rule: say so on the terminal.
     for (const std::string& path : session_->link().unopenable()) {
         std::fprintf(stderr,
@@ -368,10 +399,16 @@ void CVexmoDlg::MissingMouseCheck() {
                      "70-vexmo.rules (see the README)\n",
                      path.c_str());
     }
+    // Started by itself and not looked at since: without the mouse there is nothing to do.
+    if (startedHidden_ && (!isVisible() || isMinimized())) {
+        ExitProgram();
+        return false;
+    }
     missingMouseWarning_ =
         std::make_unique<CAttentionDlg>(model_.language, model_.language.text(kTextCaption),
                                         model_.language.text(kTextNoMouse), nullptr);
     missingMouseWarning_->ShowModeless();
+    return true;
 }
 
 void CVexmoDlg::HealthTick() {

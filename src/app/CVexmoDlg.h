@@ -33,6 +33,7 @@ class DpiSectionController;
 class OsdPresenter;
 class ProfileMenuController;
 class SensorSettingsController;
+class StartWithMouse;
 class TrayStatus;
 
 // Messages of the main window.
@@ -47,6 +48,7 @@ constexpr uintptr_t kRemoval = 0x8004;
 constexpr uint32_t kCommand = 0x0111;  // wparam the command
 constexpr uintptr_t kShowWindow = 2075;
 constexpr uintptr_t kExit = 2076;
+constexpr uintptr_t kStartWithMouse = 2077;  // tray menu: on or off
 }  // namespace msg
 
 // Timers of the main window that the device side does not own.
@@ -64,6 +66,9 @@ constexpr int kFileNoticeMs = 500;
 struct AppOptions {
     std::string dataDirectory;  // ends with '/'
     std::string locale;         // chooses the language installed on a first start
+    // Started by itself (with the mouse, at login): the window stays in the tray, or iconified
+    // where the desktop has no tray, and without a mouse the program ends quietly.
+    bool hidden = false;
 };
 
 class CVexmoDlg : public ui::CDlgBase,
@@ -98,6 +103,7 @@ public:
     void RunInTurn(std::function<void()> work);
     size_t queuedRequests() const { return queued_.size(); }
     const FileNotices& fileNotices() const { return *fileNotices_; }
+    StartWithMouse& startWithMouse() { return *startWithMouse_; }
     void SettingsChanged(unsigned uploadGroups) override;
     int Attention(platform::Window& owner, int messageText) override;
     int Attention(platform::Window& owner, const Text& caption, const Text& message) override;
@@ -170,8 +176,10 @@ private:
     void OnButtonAssignment(const platform::Message& message);
 
     void ShowWindowFromTray();
+    void ToggleStartWithMouse();
     void ExitProgram();
-    void MissingMouseCheck();
+    // False when it ended the program.
+    bool MissingMouseCheck();
     void HealthTick();
     bool SaveFiles();
     void RunQueued();
@@ -194,6 +202,8 @@ private:
     std::unique_ptr<ButtonAssignmentController> assignment_;
     std::unique_ptr<FileNotices> fileNotices_;
     std::unique_ptr<TrayStatus> trayStatus_;
+    std::unique_ptr<StartWithMouse> startWithMouse_;
+    bool startedHidden_ = false;  // until the user shows the window
     bool savePending_ = false;
     bool shutDown_ = false;
     SaveReport failedSave_;

@@ -3,6 +3,7 @@
 #include "app/CVexmoDlg.h"
 #include "platform/Services.h"
 #include "settings/ConfigModel.h"
+#include "ui/SkinImage.h"
 
 namespace vexmo {
 
@@ -38,16 +39,19 @@ Text TrayStatus::LowBatteryText(const LanguageTable& language, int percent) {
 }
 
 void TrayStatus::Update(const ConfigModel& model, const DeviceStatus& status) {
-    platform::Tray& tray = platform::services().tray();
-    if (!tray.shown()) return;
-    Text tip = TipText(model, status);
-    if (tip != tip_) {
-        tip_ = std::move(tip);
-        tray.setTip(tip_);
+    platform::Services& services = platform::services();
+    platform::Tray& tray = services.tray();
+    if (tray.shown()) {
+        Text tip = TipText(model, status);
+        if (tip != tip_) {
+            tip_ = std::move(tip);
+            tray.setTip(tip_);
+        }
     }
+    // Desktops without a tray have a notification service all the same.
     if (lowBattery_.Observe(status)) {
-        tray.showMessage(model.language.text(kTextLowTitle),
-                         LowBatteryText(model.language, status.battery));
+        services.notify({model.language.text(kTextLowTitle),
+                         LowBatteryText(model.language, status.battery), ui::ApplicationIcon()});
     }
 }
 

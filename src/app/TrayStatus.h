@@ -1,5 +1,6 @@
 // What the tray icon tells: its tip names the program, the current profile and the battery with
-// its charging state, kept up to date; and a desktop notification when the battery runs low.
+// its charging state, kept up to date; and a desktop notification when the battery runs low,
+// with or without a tray icon.
 #pragma once
 
 #include "base/Text.h"
@@ -13,7 +14,8 @@ class LanguageTable;
 
 class TrayStatus {
 public:
-    // After every refresh and device tick: sets the tip when it changed, notifies when due.
+    // After every refresh and device tick: sets the tip when it changed (with an icon shown),
+    // notifies when due.
     void Update(const ConfigModel& model, const DeviceStatus& status);
 
     // The tip: the title, the profile's name, and once the mouse reported it the battery line.

@@ -20,8 +20,10 @@ namespace {
 // missing, and where the user's files are).
 void usage(const std::string& appDirectory, const std::string& dataDirectory) {
     std::printf(
-        "usage: vexmo [--demo] [--version]\n"
+        "usage: vexmo [--demo] [--hidden] [--version]\n"
         "  --demo     run on the built-in simulated mouse instead of the real one\n"
+        "  --hidden   start in the tray without showing the window (iconified where the\n"
+        "             desktop has no tray); without a mouse, end quietly\n"
         "  --version  print the version and leave\n"
         "environment:\n"
         "  VEXMO_HID_TRACE=FILE     append every HID report exchanged to FILE\n"
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--demo") == 0) {
             options.demo = true;
+        } else if (std::strcmp(argv[i], "--hidden") == 0) {
+            options.hidden = true;
         } else if (std::strcmp(argv[i], "--version") == 0) {
             std::puts("vexmo " VEXMO_VERSION);
             return 0;

@@ -12,6 +12,14 @@ endif()
 install(TARGETS vexmo RUNTIME DESTINATION bin)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/vexmo.desktop DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/70-vexmo.rules DESTINATION lib/udev/rules.d)
+# The systemd user unit that starts the program with the mouse names it by its full path, which
+# is known only when installing (cmake --install --prefix, or the package's /usr).
+install(CODE "set(VEXMO_BINDIR \"\${CMAKE_INSTALL_PREFIX}/bin\")
+    set(VEXMO_DOCDIR \"\${CMAKE_INSTALL_PREFIX}/share/doc/vexmo\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/resources/vexmo.service.in\"
+                   \"${CMAKE_BINARY_DIR}/install/vexmo.service\" @ONLY)
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/user\" TYPE FILE
+         FILES \"${CMAKE_BINARY_DIR}/install/vexmo.service\")")
 
 # The user guide the main window's link opens, in English and Chinese.
 foreach(page en.html zh.html guide.css)

@@ -1,5 +1,6 @@
 // The process-wide platform services: window hosts, time, screen facts, file dialogs, tray icon,
-// desktop links, the single-instance lock and the keyboard hook registry. One instance per
+// desktop notifications, desktop links, programs run without waiting, the single-instance lock
+// and the keyboard hook registry. One instance per
 // process, chosen at start (Qt for the program, the test backend for tests).
 #pragma once
 
@@ -39,6 +40,8 @@ public:
     struct MenuItem {
         int id = 0;  // 0 for a separator
         Text text;
+        bool checkable = false;  // an on/off entry, showing whether it is on
+        bool checked = false;
     };
     static constexpr intptr_t kDoubleClick = 515;
     static constexpr intptr_t kRightButtonUp = 517;
@@ -53,9 +56,24 @@ public:
     virtual int trackMenu(const std::vector<MenuItem>& items) = 0;
     // The icon's tip; nothing without an icon.
     virtual void setTip(const Text& tip) = 0;
-    // A desktop notification from the icon (the desktop's notification service); nothing without
-    // an icon.
+    // A balloon from the icon; nothing without an icon. Services::notify falls back to it.
     virtual void showMessage(const Text& title, const Text& text) = 0;
+};
+
+// A desktop notification: its title, its text and the program's icon.
+struct Notification {
+    Text title;
+    Text text;
+    QImage icon;
+};
+
+// What a program run through Services::runProcess did.
+struct ProcessResult {
+    bool started = false;  // false: it could not be run (not installed, not executable)
+    int exitCode = -1;     // -1 when it did not end normally
+    std::string output;    // what it wrote on stdout and stderr
+    std::string errors;
+    bool ok() const { return started && exitCode == 0; }
 };
 
 // Result of claiming the single-instance lock.
@@ -95,6 +113,13 @@ public:
     virtual std::optional<std::string> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> saveFile(const FileDialogRequest& request) = 0;
     virtual Tray& tray() = 0;
+    // Tells the user through the desktop's notification service, with or without a tray icon;
+    // only when no service answers, through the tray icon's balloon.
+    virtual void notify(const Notification& notification) = 0;
+    // Runs a program without waiting for it; done is called on the window thread once it has
+    // ended or could not be started (never from inside this call).
+    virtual void runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                            std::function<void(const ProcessResult&)> done) = 0;
     // Hands an address to the desktop's launcher; false when no launcher could be started.
     virtual bool openUrl(const std::string& url) = 0;
     virtual void openMouseSettings() = 0;

@@ -97,10 +97,10 @@ void Window::paintNow() {
     if (host_ != nullptr) host_->paintNow();
 }
 
-int Window::runModal() {
+int Window::runModal(bool showWindow) {
     if (host_ == nullptr) return -1;
     Window* owner = owner_;
-    const int result = host_->runModal();
+    const int result = host_->runModal(showWindow);
     // The pointer may have gone anywhere: a control of the owner must not keep a hover look.
     if (owner != nullptr && owner->host_ != nullptr) owner->host_->refreshPointer();
     return result;

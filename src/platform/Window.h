@@ -71,9 +71,10 @@ public:
     void paintNow();
 
     // Runs a nested loop until endModal; timers and posted messages keep running. Shows and
-    // activates the window first. Returns the result given to endModal (-1 without a window).
-    // The owner, which took no pointer input meanwhile, then learns where the pointer is.
-    int runModal();
+    // activates the window first unless told to leave it as it is (hidden or iconified).
+    // Returns the result given to endModal (-1 without a window). The owner, which took no
+    // pointer input meanwhile, then learns where the pointer is.
+    int runModal(bool showWindow = true);
     void endModal(int result);
     bool inModal() const;
 

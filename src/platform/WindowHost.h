@@ -29,7 +29,7 @@ public:
     virtual void invalidate(const QRect& clientRect) = 0;
     virtual void paintNow() = 0;
 
-    virtual int runModal() = 0;
+    virtual int runModal(bool showWindow) = 0;
     virtual void endModal(int result) = 0;
     virtual bool inModal() const = 0;
 

@@ -4,6 +4,7 @@ target_sources(vexmo_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardHook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Services.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt/DesktopNotifier.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt/PlatformChoice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt/QtKeys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt/QtServices.cpp

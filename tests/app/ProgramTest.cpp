@@ -78,13 +78,14 @@ TEST_F(ProgramFixture, TrayMenuShowsItsOwnEntries) {
     services.testTray().sendEvent(platform::Tray::kRightButtonUp);
     services.processPosted();
     const auto& menu = services.testTray().lastMenu();
-    ASSERT_EQ(menu.size(), 3u);
+    ASSERT_EQ(menu.size(), 4u);
     EXPECT_EQ(menu[0].id, static_cast<int>(msg::kShowWindow));
     EXPECT_EQ(menu[0].text, u"Show Vexmo");
     EXPECT_EQ(menu[0].text, window->model().language.text(430));
-    EXPECT_EQ(menu[1].id, 0);
-    EXPECT_EQ(menu[2].id, static_cast<int>(msg::kExit));
-    EXPECT_EQ(menu[2].text, window->model().language.text(2));
+    EXPECT_EQ(menu[1].id, static_cast<int>(msg::kStartWithMouse));  // StartWithMouseTest
+    EXPECT_EQ(menu[2].id, 0);
+    EXPECT_EQ(menu[3].id, static_cast<int>(msg::kExit));
+    EXPECT_EQ(menu[3].text, window->model().language.text(2));
 }
 
 TEST_F(ProgramFixture, TrayExitWritesPendingFiles) {

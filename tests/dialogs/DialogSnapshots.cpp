@@ -132,10 +132,12 @@ int Run(const QString& out) {
                 profileWarning.ShowModeless();
                 shot(name, profileWarning);
             }
-            // The messages about the user's files.
+            // The messages about the user's files and about starting with the mouse.
             for (const auto& [name, text] : {std::pair{"attention_files_damaged", 400},
                                              {"attention_files_unreadable", 401},
-                                             {"attention_save_failed", 402}}) {
+                                             {"attention_save_failed", 402},
+                                             {"attention_start_with_mouse_on", 496},
+                                             {"attention_start_with_mouse_off", 497}}) {
                 CAttentionDlg files(language, language.text(150), language.text(text), nullptr);
                 files.ShowModeless();
                 shot(name, files);

@@ -38,6 +38,7 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | sort >"$wor
 expected=(
     /usr/bin/vexmo /usr/bin/vexmoctl
     /usr/lib/udev/rules.d/70-vexmo.rules
+    /usr/lib/systemd/user/vexmo.service
     /usr/share/applications/vexmo.desktop
     /usr/share/metainfo/io.github.vexmo.Vexmo.metainfo.xml
     /usr/share/bash-completion/completions/vexmoctl
@@ -115,6 +116,9 @@ grep -q '^GenericName\[zh_CN\]=' "$desktop" || fail "the desktop file has no Chi
 grep -q '<summary xml:lang="zh-CN">' "$metainfo" || fail "the metainfo has no Chinese summary"
 grep -q '<p xml:lang="zh-CN">' "$metainfo" || fail "the metainfo has no Chinese description"
 grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metainfo's licence"
+
+grep -qx 'ExecStart=/usr/bin/vexmo --hidden' "$work/root/usr/lib/systemd/user/vexmo.service" \
+    || fail "the user unit does not start /usr/bin/vexmo --hidden"
 
 # The programs run from the extracted root.
 [[ "$("$work/root/usr/bin/vexmo" --version)" == "vexmo $version" ]] || fail "vexmo --version"

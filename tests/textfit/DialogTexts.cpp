@@ -27,7 +27,7 @@ VEXMO_TEXT_FIT_WINDOW("attention", [](const TextFitContext& c) {
     };
     auto warnings = std::make_shared<Warnings>();
     TextFitScene scene{{}, warnings};
-    for (int message : {151, 152, 155, 400, 401, 402, 403, 410, 411, 440, 441, 442, 443, 444}) {
+    for (int message : {151, 152, 155, 400, 401, 402, 403, 410, 411, 440, 441, 442, 443, 444, 496, 497}) {
         // A count in a text is shown with its largest value (every slot of the library).
         Text text = c.language.text(message);
         if (const size_t at = text.find(u"%1"); at != Text::npos) text.replace(at, 2, u"219660");

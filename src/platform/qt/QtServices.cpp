@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "platform/InstancePaths.h"
+#include "platform/qt/DesktopNotifier.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtWindowHost.h"
 
@@ -332,7 +334,10 @@ int QtTray::trackMenu(const std::vector<MenuItem>& items) {
         if (item.id == 0) {
             menu.addSeparator();
         } else {
-            menu.addAction(QString::fromStdU16String(item.text))->setData(item.id);
+            QAction* action = menu.addAction(QString::fromStdU16String(item.text));
+            action->setData(item.id);
+            action->setCheckable(item.checkable);
+            action->setChecked(item.checkable && item.checked);
         }
     }
     QAction* chosen = menu.exec(QCursor::pos());
@@ -349,6 +354,14 @@ QtServices::QtServices() : previous_(hasServices() ? &services() : nullptr) {
 }
 
 QtServices::~QtServices() {
+    // A program still running (a systemctl call) may finish its work; nobody hears of it.
+    for (QProcess* process : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+        process->disconnect();
+        if (!process->waitForFinished(3000)) {
+            process->kill();
+            process->waitForFinished(1000);
+        }
+    }
     qApp->removeEventFilter(this);
     setServices(previous_);
 }
@@ -410,6 +423,48 @@ std::optional<std::string> QtServices::openFile(const FileDialogRequest& request
 
 std::optional<std::string> QtServices::saveFile(const FileDialogRequest& request) {
     return runFileDialog(request, true);
+}
+
+void QtServices::notify(const Notification& notification) {
+    if (!notifier_) {
+        // The program's name, and its desktop file's, which also names its icon.
+        const QString program = QCoreApplication::applicationName();
+        QString entry = QGuiApplication::desktopFileName();
+        if (entry.isEmpty()) entry = program;
+        notifier_ = std::make_unique<DesktopNotifier>(
+            QDBusConnection::sessionBus(), DesktopNotifier::Identity{program, entry, entry},
+            [this](const Notification& n) { tray_.showMessage(n.title, n.text); });
+    }
+    notifier_->notify(notification);
+}
+
+void QtServices::runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                            std::function<void(const ProcessResult&)> done) {
+    auto* process = new QProcess(this);
+    process->setProgram(QString::fromStdString(program));
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list << QString::fromStdString(argument);
+    process->setArguments(list);
+    process->setStandardInputFile(QProcess::nullDevice());
+    auto report = std::make_shared<std::function<void(const ProcessResult&)>>(std::move(done));
+    // Told once, from the event loop.
+    auto finish = [this, process, report](const ProcessResult& result) {
+        process->disconnect();
+        process->deleteLater();
+        QMetaObject::invokeMethod(
+            this, [report, result] { (*report)(result); }, Qt::QueuedConnection);
+    };
+    connect(process, &QProcess::finished, this,
+            [process, finish](int exitCode, QProcess::ExitStatus status) {
+                finish({true, status == QProcess::NormalExit ? exitCode : -1,
+                        process->readAllStandardOutput().toStdString(),
+                        process->readAllStandardError().toStdString()});
+            });
+    connect(process, &QProcess::errorOccurred, this, [finish](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) finish({});
+    });
+    process->start();
 }
 
 bool QtServices::openUrl(const std::string& url) {

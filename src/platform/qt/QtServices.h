@@ -1,6 +1,7 @@
 // The production platform services on Qt: window hosts on QWidget, the screen facts in device
-// pixels, QFileDialog, QSystemTrayIcon with a QMenu, desktop links, the single-instance lock
-// (a lock file and a Unix socket) and the key routing that feeds keyboard hooks and key filters.
+// pixels, QFileDialog, QSystemTrayIcon with a QMenu, notifications through the session bus's
+// notification service, QProcess, desktop links, the single-instance lock (a lock file and a Unix
+// socket) and the key routing that feeds keyboard hooks and key filters.
 // Construct it after the QApplication (with Qt's own high-DPI scaling turned off).
 #pragma once
 
@@ -14,6 +15,8 @@
 class QSystemTrayIcon;
 
 namespace vexmo::platform::qt {
+
+class DesktopNotifier;
 
 class QtTray final : public QObject, public Tray {
     Q_OBJECT
@@ -50,6 +53,9 @@ public:
     std::optional<std::string> openFile(const FileDialogRequest& request) override;
     std::optional<std::string> saveFile(const FileDialogRequest& request) override;
     Tray& tray() override { return tray_; }
+    void notify(const Notification& notification) override;
+    void runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                    std::function<void(const ProcessResult&)> done) override;
     bool openUrl(const std::string& url) override;
     void openMouseSettings() override;
     std::unique_ptr<InstanceLock> claimInstance(const std::string& lockName) override;
@@ -65,6 +71,7 @@ private:
 
     QElapsedTimer clock_;
     QtTray tray_;
+    std::unique_ptr<DesktopNotifier> notifier_;  // connects to the session bus on first use
     Services* previous_;
     // The key event last routed: one event reaches the filter again on each parent it climbs to.
     const QEvent* lastKeyEvent_ = nullptr;

@@ -459,7 +459,7 @@ void QtWindowHost::paintNow() {
     if (widget_ != nullptr) widget_->repaint();
 }
 
-int QtWindowHost::runModal() {
+int QtWindowHost::runModal(bool showWindow) {
     if (widget_ == nullptr) return -1;
     if (endRequested_) {
         endRequested_ = false;
@@ -471,7 +471,7 @@ int QtWindowHost::runModal() {
     if (owner != nullptr) owner->setEnabled(false);
     auto run = std::make_shared<ModalRun>();
     modal_ = run;
-    show(true);
+    if (showWindow) show(true);
     QEventLoop loop;
     run->loop = &loop;
     loop.exec(QEventLoop::DialogExec);
@@ -526,6 +526,11 @@ void QtWindowHost::showNormal() {
 void QtWindowHost::showMinimized() {
     if (widget_ == nullptr) return;
     iconified_ = true;
+    // Qt's xcb backend turns the initial state back to normal whenever it applies a geometry:
+    // a window not mapped yet takes its geometry first, so that it is mapped iconic (ICCCM's
+    // initial state, which every window manager reads).
+    if (!widget_->isVisible() && widget_->windowHandle() != nullptr)
+        widget_->windowHandle()->setGeometry(widget_->geometry());
     widget_->showMinimized();
 }
 

@@ -90,7 +90,7 @@ public:
     void killTimer(int id) override;
     void invalidate(const QRect& clientRect) override;
     void paintNow() override;
-    int runModal() override;
+    int runModal(bool showWindow) override;
     void endModal(int result) override;
     bool inModal() const override { return modal_ != nullptr; }
     void setGeometry(const QRect& screenRect) override;

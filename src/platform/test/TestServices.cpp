@@ -85,11 +85,11 @@ const QImage& TestWindow::image() {
     return buffer_;
 }
 
-int TestWindow::runModal() {
+int TestWindow::runModal(bool showWindow) {
     if (window_ == nullptr) return -1;
     ++modalDepth_;
     if (!endRequested_) {
-        show(true);
+        if (showWindow) show(true);
         services_.modalsRun_.push_back(name());
         services_.runModalLoop(*this);
     }
@@ -403,7 +403,7 @@ void TestTray::add(Window& target, uint32_t callbackMessage, int iconId, const Q
     callbackMessage_ = callbackMessage;
     iconId_ = iconId;
     tip_ = tip;
-    shown_ = true;
+    shown_ = available_;
 }
 
 void TestTray::sendEvent(intptr_t event) {
@@ -594,6 +594,12 @@ bool TestServices::fireNext(int64_t limit) {
 
 void TestServices::processPosted() {
     for (int handled = 0;; ++handled) {
+        if (!processesEnded_.empty()) {
+            const auto done = std::move(processesEnded_.front());
+            processesEnded_.pop_front();
+            done();
+            continue;
+        }
         Posted item;
         {
             std::lock_guard lock(postedMutex_);
@@ -619,6 +625,25 @@ void TestServices::advance(int64_t ms) {
     }
     now_ = std::max(now_, target);
     processPosted();
+}
+
+void TestServices::notify(const Notification& notification) {
+    if (notificationService_) {
+        notifications_.push_back(notification);
+    } else {
+        tray_.showMessage(notification.title, notification.text);
+    }
+}
+
+void TestServices::runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                              std::function<void(const ProcessResult&)> done) {
+    processesRun_.push_back({program, arguments});
+    ProcessResult result;
+    if (!processAnswers_.empty()) {
+        result = std::move(processAnswers_.front());
+        processAnswers_.pop_front();
+    }
+    processesEnded_.push_back([done = std::move(done), result] { done(result); });
 }
 
 void TestServices::sleep(int ms) {

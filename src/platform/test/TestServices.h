@@ -1,6 +1,7 @@
 // Deterministic platform backend for tests: one thread, a virtual clock, windows painted
 // off-screen into QImages, synthetic mouse and key input at client coordinates, scripted modal
-// windows and file dialogs. Constructing it makes it the process's services until destroyed.
+// windows, file dialogs and programs, and the notifications told. Constructing it makes it the
+// process's services until destroyed.
 #pragma once
 
 #include <QImage>
@@ -87,7 +88,7 @@ public:
     void killTimer(int id) override;
     void invalidate(const QRect& clientRect) override;
     void paintNow() override { image(); }
-    int runModal() override;
+    int runModal(bool showWindow = true) override;
     void endModal(int result) override;
     bool inModal() const override { return modalDepth_ > 0; }
     void setGeometry(const QRect& screenRect) override;
@@ -204,6 +205,7 @@ public:
     void add(Window& target, uint32_t callbackMessage, int iconId, const QImage& icon,
              const Text& tip) override;
     void remove() override { shown_ = false; }
+    // Without a tray on the desktop (setAvailable(false)) the icon is added but never shown.
     bool shown() const override { return shown_; }
     int trackMenu(const std::vector<MenuItem>& items) override;
     void setTip(const Text& tip) override {
@@ -288,6 +290,21 @@ public:
     size_t pendingFileAnswers() const { return fileAnswers_.size(); }
 
     TestTray& testTray() { return tray_; }
+
+    // Notifications: told through the desktop's service while one answers (the default), else
+    // through the tray icon's balloon (TestTray::messages).
+    void setNotificationService(bool answers) { notificationService_ = answers; }
+    const std::vector<Notification>& notifications() const { return notifications_; }
+
+    // Programs run: each is recorded, and is answered with the next scripted result once posted
+    // messages are handled; without one it could not be started.
+    struct ProcessRun {
+        std::string program;
+        std::vector<std::string> arguments;
+    };
+    void answerProcess(ProcessResult result) { processAnswers_.push_back(std::move(result)); }
+    const std::vector<ProcessRun>& processesRun() const { return processesRun_; }
+    size_t pendingProcessAnswers() const { return processAnswers_.size(); }
     // Every address handed to openUrl, whether a launcher took it or not.
     const std::vector<std::string>& openedUrls() const { return urls_; }
     // Whether openUrl finds a launcher (it does unless told otherwise).
@@ -310,6 +327,9 @@ public:
     std::optional<std::string> openFile(const FileDialogRequest& request) override;
     std::optional<std::string> saveFile(const FileDialogRequest& request) override;
     Tray& tray() override { return tray_; }
+    void notify(const Notification& notification) override;
+    void runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                    std::function<void(const ProcessResult&)> done) override;
     bool openUrl(const std::string& url) override {
         urls_.push_back(url);
         return urlLauncher_;
@@ -374,6 +394,11 @@ private:
     std::deque<std::optional<std::string>> fileAnswers_;
     std::vector<FileDialogAsked> fileDialogs_;
     TestTray tray_;
+    bool notificationService_ = true;
+    std::vector<Notification> notifications_;
+    std::deque<ProcessResult> processAnswers_;
+    std::vector<ProcessRun> processesRun_;
+    std::deque<std::function<void()>> processesEnded_;  // their done calls, due with posts
     std::vector<std::string> urls_;
     bool urlLauncher_ = true;
     int mouseSettingsOpened_ = 0;

@@ -421,7 +421,7 @@ TEST(QtInstance, ASecondStartAsksTheFirstToShowItselfAndLearnsToExit) {
         // it from the environment on the next activation. A malformed one is no activation.
         const QByteArray oldToken = qgetenv("XDG_ACTIVATION_TOKEN");
         qunsetenv("XDG_ACTIVATION_TOKEN");
-        first->onRequest([](const std::string&) { return std::string("refused"); });
+        first->onRequest([](const std::string&, InstanceLock::Reply reply) { reply("refused"); });
         const auto ask = [&](const std::string& line) {
             std::optional<std::string> reply;
             std::atomic<bool> finished = false;

@@ -4,13 +4,13 @@
 
 #include <cstdio>
 
-#include "app/AppPaths.h"
+#include "settings/AppPaths.h"
 #include "app/CAttentionDlg.h"
 #include "app/CFirmwareResetDlg.h"
 #include "app/CProgressBarDlg.h"
 #include "app/Documentation.h"
 #include "app/FileNotices.h"
-#include "app/LanguageFiles.h"
+#include "settings/LanguageFiles.h"
 #include "app/OsdPresenter.h"
 #include "app/TrayStatus.h"
 #include "base/CStdioFileEx.h"

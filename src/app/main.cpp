@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/AppPaths.h"
+#include "settings/AppPaths.h"
 #include "app/CVexmoApp.h"
 #include "platform/qt/QtServices.h"
 #include "ui/UiEnvironment.h"

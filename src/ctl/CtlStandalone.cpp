@@ -1,7 +1,7 @@
 #include "ctl/CtlStandalone.h"
 
-#include "app/AppPaths.h"
-#include "app/LanguageFiles.h"
+#include "settings/AppPaths.h"
+#include "settings/LanguageFiles.h"
 #include "macros/MacroLibraryFile.h"
 #include "performance/DpiLevelRules.h"
 

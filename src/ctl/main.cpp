@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/AppPaths.h"
+#include "settings/AppPaths.h"
 #include "ctl/CtlClient.h"
 #include "ctl/CtlCommands.h"
 #include "ctl/CtlStandalone.h"

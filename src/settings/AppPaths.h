@@ -1,5 +1,5 @@
-// Where the program finds itself and keeps its files: the folder of the executable (skins lie
-// beside it) and the per-user data folder.
+// Where the programs find themselves and keep their files: the folder of the executable (skins
+// lie beside the window's) and the per-user data folder that the window and vexmoctl share.
 #pragma once
 
 #include <string>

@@ -4,13 +4,11 @@
 
 #include <cstdio>
 
-#include "settings/AppPaths.h"
 #include "app/CAttentionDlg.h"
 #include "app/CFirmwareResetDlg.h"
 #include "app/CProgressBarDlg.h"
 #include "app/Documentation.h"
 #include "app/FileNotices.h"
-#include "settings/LanguageFiles.h"
 #include "app/OsdPresenter.h"
 #include "app/TrayStatus.h"
 #include "base/CStdioFileEx.h"
@@ -19,6 +17,8 @@
 #include "performance/DpiSectionController.h"
 #include "performance/SensorSettingsController.h"
 #include "platform/Services.h"
+#include "settings/AppPaths.h"
+#include "settings/LanguageFiles.h"
 #include "settings/ProfileMenuController.h"
 #include "ui/CComboButton.h"
 #include "ui/OpenDialogList.h"
@@ -387,8 +387,8 @@ SaveReport CVexmoDlg::SaveNow() {
     return failedSave_;
 }
 
-bool CVexmoDlg::SaveFilesNow() {
-    return SaveNow().ok();
+SaveReport CVexmoDlg::SaveFilesNow() {
+    return SaveNow();
 }
 
 void CVexmoDlg::RunInTurn(std::function<void()> work) {

@@ -1,9 +1,10 @@
 #include "ctl/CtlStandalone.h"
 
-#include "settings/AppPaths.h"
-#include "settings/LanguageFiles.h"
+#include "device/ConfigUploader.h"
 #include "macros/MacroLibraryFile.h"
 #include "performance/DpiLevelRules.h"
+#include "settings/AppPaths.h"
+#include "settings/LanguageFiles.h"
 
 namespace vexmo {
 
@@ -76,6 +77,14 @@ SaveReport CtlStandalone::Apply(unsigned uploadGroups, bool pageWrite) {
     if (pageWrite) NormaliseAsPageWrite(model_.currentProfile());
     session_->ScheduleUpload(uploadGroups);
     session_->UploadPending();
+    return SaveFiles();
+}
+
+SaveReport CtlStandalone::ProfileImported(int slot) {
+    if (slot == model_.currentSlot()) {
+        session_->ScheduleUpload(kUploadAll);
+        session_->UploadPending();
+    }
     return SaveFiles();
 }
 

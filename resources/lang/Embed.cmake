@@ -11,7 +11,7 @@ endfunction()
 byte_array(${EN} en)
 byte_array(${ZH} zh)
 file(WRITE ${OUT}.tmp "// Generated from resources/lang/en.txt and zh.txt; do not edit.
-#include \"app/LanguageFiles.h\"
+#include \"base/BuiltinLanguages.h\"
 
 namespace vexmo {
 namespace {

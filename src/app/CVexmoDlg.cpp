@@ -4,14 +4,12 @@
 
 #include <cstdio>
 
-#include "app/AppPaths.h"
 #include "app/CAttentionDlg.h"
 #include "app/CFirmwareResetDlg.h"
 #include "app/CGuideLocationDlg.h"
 #include "app/CProgressBarDlg.h"
 #include "app/Documentation.h"
 #include "app/FileNotices.h"
-#include "app/LanguageFiles.h"
 #include "app/OsdPresenter.h"
 #include "app/QtTranslations.h"
 #include "app/StartWithMouse.h"
@@ -22,6 +20,8 @@
 #include "performance/DpiSectionController.h"
 #include "performance/SensorSettingsController.h"
 #include "platform/Services.h"
+#include "settings/AppPaths.h"
+#include "settings/LanguageFiles.h"
 #include "settings/ProfileMenuController.h"
 #include "ui/CComboButton.h"
 #include "ui/OpenDialogList.h"
@@ -430,8 +430,8 @@ SaveReport CVexmoDlg::SaveNow() {
     return failedSave_;
 }
 
-bool CVexmoDlg::SaveFilesNow() {
-    return SaveNow().ok();
+SaveReport CVexmoDlg::SaveFilesNow() {
+    return SaveNow();
 }
 
 void CVexmoDlg::RunInTurn(std::function<void()> work) {

@@ -127,7 +127,9 @@ public:
 
     // ProfileMenuHost
     ui::CDlgBase& dialog() override { return *this; }
-    bool SaveFilesNow() override;
+    SaveReport SaveFilesNow() override;
+    // The profile menu, whose import vexmoctl's import goes through.
+    ProfileMenuController& profileMenu() { return *profileMenu_; }
     // MacroWindowLink
     void RequestMacroCopy() override { session_->RequestMacroCopy(); }
     MacroLibraryStore& libraryFile() override { return libraryFile_; }

@@ -3,6 +3,7 @@
 #include "app/CVexmoDlg.h"
 #include "ctl/CtlProtocol.h"
 #include "performance/StorePageInProfile.h"
+#include "settings/ProfileMenuController.h"
 
 namespace vexmo {
 
@@ -37,9 +38,9 @@ SaveReport CtlWindowTarget::Apply(unsigned uploadGroups, bool pageWrite) {
     return window_.failingSave();
 }
 
-SaveReport CtlWindowTarget::FilesChanged() {
-    window_.refreshDisplay();
-    return window_.SaveNow();
+SaveReport CtlWindowTarget::ProfileImported(int slot) {
+    // The window's own import from here on: saved, shown, and sent when it is the current one.
+    return window_.profileMenu().TakeImported(slot);
 }
 
 SaveReport CtlWindowTarget::Restore() {

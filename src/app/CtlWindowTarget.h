@@ -26,7 +26,7 @@ public:
     MacroLibrary& library() override;
     DeviceSession& session() override;
     SaveReport Apply(unsigned uploadGroups, bool pageWrite) override;
-    SaveReport FilesChanged() override;
+    SaveReport ProfileImported(int slot) override;
     SaveReport Restore() override;
 
 private:

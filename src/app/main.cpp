@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/AppPaths.h"
+#include "settings/AppPaths.h"
 #include "app/CVexmoApp.h"
 #include "platform/qt/PlatformChoice.h"
 #include "platform/qt/QtServices.h"

@@ -1,6 +1,7 @@
 #include "base/UserText.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace vexmo {
 
@@ -54,6 +55,32 @@ Text LineSafe(TextView text) {
     Text out;
     out.reserve(text.size());
     AppendLineSafe(out, text);
+    return out;
+}
+
+std::string TerminalSafe(std::string_view bytes) {
+    const Text text = fromSystemPath(bytes);
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const bool foreignByte = c >= 0xDC80 && c <= 0xDCFF;
+        if (!foreignByte && !IsLineBreaking(c)) {
+            // A surrogate pair stays whole.
+            const size_t units = (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) ? 2 : 1;
+            out += toUtf8(TextView(text).substr(i, units));
+            i += units - 1;
+            continue;
+        }
+        char escape[8];
+        if (foreignByte || c < 0x100) {
+            std::snprintf(escape, sizeof escape, "\\x%02x",
+                          static_cast<unsigned>(foreignByte ? c - 0xDC00 : c));
+        } else {
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+        }
+        out += escape;
+    }
     return out;
 }
 

@@ -24,4 +24,9 @@ Text CleanName(TextView typed, size_t maxLength = kMaxNameLength);
 void AppendLineSafe(Text& out, TextView text);
 Text LineSafe(TextView text);
 
+// Bytes for the terminal (a path, a word the user typed): valid UTF-8 is kept but for the
+// characters above, which show as \xNN (\u2028, \u2029), like each byte that is no UTF-8; so
+// nothing written to a terminal can move its cursor, change its state or split a line.
+std::string TerminalSafe(std::string_view bytes);
+
 }  // namespace vexmo

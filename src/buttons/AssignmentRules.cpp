@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/UserText.h"
 #include "buttons/ButtonCatalogue.h"
 
 namespace vexmo {
@@ -21,7 +22,9 @@ bool StoreAssignment(ProfileRecord& record, int slotControlId, TextView name, Bu
         return false;
     }
     ButtonAssignment& button = *record.button(slotControlId - kFirstButtonSlotControl);
-    button.name = Text(name);
+    // Every caption reaches the profile file and the button slot: menus take theirs from
+    // language files, the shortcut dialog from key names, the macro dialog from the library.
+    button.name = CleanName(name);
     button.code = code;
     SetButtonMacro(button, macroSource);
     if (macroSource != nullptr) button.macroKeyIndex = macroSource->macroKeyIndex;

@@ -13,9 +13,9 @@ class LanguageTable;
 constexpr int kFirstButtonSlotControl = 2013;
 constexpr int kLastButtonSlotControl = kFirstButtonSlotControl + ProfileRecord::kButtons - 1;
 
-// Sets the name and code of the slot's button and replaces its macro copy with macroSource (or
-// empties the copy's actions, keeping macroKeyIndex). False, storing nothing, for a control that
-// is not a button slot.
+// Sets the name (cleaned as every name is: CleanName) and code of the slot's button and replaces
+// its macro copy with macroSource (or empties the copy's actions, keeping macroKeyIndex). False,
+// storing nothing, for a control that is not a button slot.
 bool StoreAssignment(ProfileRecord& record, int slotControlId, TextView name, ButtonCode code,
                      const MacroRecord* macroSource);
 

@@ -311,7 +311,8 @@ void ButtonAssignmentController::Assign(ui::CComboButton& slot, int slotId,
     ConfigModel& model = window_.model();
     ProfileRecord& profile = model.currentProfile();
     StoreAssignment(profile, slotId, function.name, function.code, macro);
-    slot.SetCaption(function.name);
+    // The caption as stored: cleaned like every name.
+    slot.SetCaption(profile.buttons[static_cast<size_t>(slotId - kFirstButtonSlotControl)].name);
     MenuClosedFor(slot);
     if (EnsureLeftClick(profile, slotId, model.language) == LeftClickOutcome::UploadButtons) {
         window_.SettingsChanged(kUploadButtons);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/LanguageTable.h"
+#include "buttons/KeyTables.h"
 
 namespace vexmo {
 
@@ -184,6 +185,48 @@ std::optional<ButtonFunction> FireKeyFunction(const LanguageTable& language, lon
 ButtonFunction MacroFunction(const LanguageTable& language, TextView macroName) {
     return {language.text(kMacroPrefixText) + Text(macroName),
             code(ButtonFunctionType::Macro, 0, 0)};
+}
+
+bool IsCatalogueCode(const ButtonCode& code) {
+    const uint8_t b1 = code[1];
+    const uint8_t b2 = code[2];
+    const auto inSubmenu = [&code](ButtonSubmenu submenu) {
+        for (const SubmenuItem& item : SubmenuItems(submenu))
+            if (item.code == code) return true;
+        return false;
+    };
+    switch (static_cast<ButtonFunctionType>(code[0])) {
+        case ButtonFunctionType::Disabled:
+            return b1 == 0 && b2 == 0;
+        case ButtonFunctionType::MouseButton:
+            return (b1 == 0x01 || b1 == 0x02 || b1 == 0x04 || b1 == 0x08 || b1 == 0x10) && b2 == 0;
+        case ButtonFunctionType::FireKey:
+            return b1 >= 5;
+        case ButtonFunctionType::DpiAction:
+            return inSubmenu(ButtonSubmenu::DpiAction);
+        case ButtonFunctionType::DpiLock:
+            return inSubmenu(ButtonSubmenu::DpiLock);
+        case ButtonFunctionType::KeyCombination: {
+            // The shortcut dialog takes any modifiers and any key; a key without a usage sends 0.
+            if (b1 > 0x0F) return false;
+            if (b2 == 0) return true;
+            for (int vk = 0; vk < 256; ++vk)
+                if (KeyUsage(static_cast<uint8_t>(vk)) == b2) return true;
+            return false;
+        }
+        case ButtonFunctionType::ConsumerKey:
+            return inSubmenu(ButtonSubmenu::Multimedia) ||
+                   inSubmenu(ButtonSubmenu::WindowManagement);
+        case ButtonFunctionType::Macro: {
+            if (b1 == 0 && b2 == 0) return true;  // as assigned, before its first upload
+            const int number = b1 & 0x0F;
+            const int loop = b1 >> 4;
+            if (number < 1 || number > 6) return false;
+            if (loop == 2) return b2 >= 1;
+            return (loop == 1 || loop == 4) && b2 == 0;
+        }
+    }
+    return false;
 }
 
 }  // namespace vexmo

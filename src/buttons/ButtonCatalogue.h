@@ -92,4 +92,8 @@ std::optional<ButtonFunction> FireKeyFunction(const LanguageTable& language, lon
 // upload fills in code bytes 1 and 2.
 ButtonFunction MacroFunction(const LanguageTable& language, TextView macroName);
 
+// Whether some menu item or dialog makes this code (a macro's with code bytes 1 and 2 as the
+// upload fills them in: a device macro number 1 to 6, a loop type 1, 2 or 4 and its count).
+bool IsCatalogueCode(const ButtonCode& code);
+
 }  // namespace vexmo

@@ -1,9 +1,10 @@
 #include "ctl/CtlStandalone.h"
 
-#include "app/AppPaths.h"
-#include "app/LanguageFiles.h"
+#include "device/ConfigUploader.h"
 #include "macros/MacroLibraryFile.h"
 #include "performance/DpiLevelRules.h"
+#include "settings/AppPaths.h"
+#include "settings/LanguageFiles.h"
 
 namespace vexmo {
 
@@ -101,6 +102,14 @@ SaveReport CtlStandalone::Apply(unsigned uploadGroups, bool pageWrite) {
     session_->UploadPending();
     // A group whose send failed stays pending.
     if (session_->uploader().pending() != 0) uploadFailed_ = true;
+    return SaveFiles();
+}
+
+SaveReport CtlStandalone::ProfileImported(int slot) {
+    if (slot == model_.currentSlot()) {
+        session_->ScheduleUpload(kUploadAll);
+        session_->UploadPending();
+    }
     return SaveFiles();
 }
 

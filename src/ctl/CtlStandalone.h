@@ -38,7 +38,7 @@ public:
     MacroLibrary& library() override { return library_; }
     DeviceSession& session() override { return *session_; }
     SaveReport Apply(unsigned uploadGroups, bool pageWrite) override;
-    SaveReport FilesChanged() override { return SaveFiles(); }
+    SaveReport ProfileImported(int slot) override;
     SaveReport Restore() override;
 
 private:

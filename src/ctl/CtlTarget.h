@@ -21,8 +21,9 @@ public:
     // the window makes through its page write (DPI switches, lift-off distance). The report
     // names the files that could not be written (the window: those its saves fail on now).
     virtual SaveReport Apply(unsigned uploadGroups, bool pageWrite) = 0;
-    // The slots changed outside an upload (profile import): shown and saved at once.
-    virtual SaveReport FilesChanged() = 0;
+    // A profile file took the slot (profile import): saved at once and shown, as the window's
+    // own import does, and sent to the mouse (only what differs) when it is the current slot.
+    virtual SaveReport ProfileImported(int slot) = 0;
     // The factory restore of the mouse and the current profile.
     virtual SaveReport Restore() = 0;
 

@@ -1,17 +1,16 @@
 // vexmoctl: the mouse from the command line. With the window running the command goes to the
 // window; otherwise the tool applies it itself under the window's instance lock.
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLockFile>
 #include <QThread>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
-#include "app/AppPaths.h"
 #include "ctl/CtlClient.h"
 #include "ctl/CtlCommands.h"
 #include "ctl/CtlStandalone.h"
@@ -19,6 +18,7 @@
 #include "device/hid/TracingBackend.h"
 #include "device/hid/VirtualMouse.h"
 #include "platform/InstancePaths.h"
+#include "settings/AppPaths.h"
 
 namespace {
 
@@ -70,34 +70,23 @@ int runStandalone(const CtlRequest& request, bool demo, bool verbose) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CtlRequest request;
-    bool demo = false;
-    bool verbose = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(CtlUsage().c_str(), stdout);
-            return kCtlDone;
-        }
-        if (arg == "--version" || arg == "-V") {
-            std::puts("vexmoctl " VEXMO_VERSION);
-            return kCtlDone;
-        }
-        if (arg == "--json") {
-            request.json = true;
-        } else if (arg == "--demo") {
-            demo = true;
-        } else if (arg == "--verbose" || arg == "-v") {
-            verbose = true;
-        } else {
-            request.args.push_back(arg);
-        }
+    const CtlCommandLine line = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (line.help) {
+        std::fputs(CtlUsage().c_str(), stdout);
+        return kCtlDone;
     }
+    if (line.version) {
+        std::puts("vexmoctl " VEXMO_VERSION);
+        return kCtlDone;
+    }
+    CtlRequest request = line.request;
+    const bool demo = line.demo;
+    const bool verbose = line.verbose;
     if (CtlResult usage = CheckUsage(request); usage.code != kCtlDone) return print(usage);
-    // Files are named relative to where the tool runs, not to where the window runs.
-    auto& args = request.args;
-    if (args.size() == 4 && args[0] == "profile" && (args[1] == "export" || args[1] == "import"))
-        args[3] = QFileInfo(QString::fromStdString(args[3])).absoluteFilePath().toStdString();
+    // Files are named relative to where the tool runs, not to where the window runs; their bytes
+    // are kept as given.
+    std::error_code ec;
+    MakeFileOperandsAbsolute(request, std::filesystem::current_path(ec).string());
 
     const QString lockPath = platform::InstanceLockPath(platform::kInstanceLockName);
     const std::string serverPath =

@@ -42,6 +42,9 @@ constexpr int kTextStepLimit = 235;
 constexpr int kTextNoMacroToInsert = 236;
 constexpr int kTextTooManySteps = 237;
 constexpr int kTextNameExists = 241;
+constexpr int kTextNamedClash = 413;
+// The longest part of a name a one-line message quotes; a longer one ends with "…".
+constexpr size_t kQuotedNameLength = 8;
 constexpr int kTextEmptyName = 242;
 constexpr int kTextMacroInUse = 257;
 constexpr int kTextNoMacroInFile = 450;
@@ -575,9 +578,20 @@ void CMacroManagerDlg::ImportMacros(bool all) {
     const ImportOutcome outcome = all ? ImportAllMacros(library_, current, file, read.selected)
                                       : ImportOneMacro(library_, current, file, read.selected);
     switch (outcome.result) {
-        case ImportResult::NameClash:
-            Attention(kTextNameExists);
+        case ImportResult::NameClash: {
+            // Which name clashes, so the user knows what to rename.
+            Text name = outcome.clashName;
+            if (name.size() > kQuotedNameLength) {
+                size_t cut = kQuotedNameLength;
+                if (name[cut - 1] >= 0xD800 && name[cut - 1] <= 0xDBFF) --cut;
+                name = name.substr(0, cut) + u"\u2026";
+            }
+            Text message = language.text(kTextNamedClash);
+            if (const size_t at = message.find(u"%1"); at != Text::npos)
+                message.replace(at, 2, name);
+            main_.Attention(*this, language.text(kTextCaption), message);
             return;
+        }
         case ImportResult::NoMacroNamed:
             Attention(kTextNoMacroInFile);
             return;

@@ -176,6 +176,7 @@ ImportOutcome ImportOneMacro(MacroLibrary& library, MacroLocation& selection,
             break;
         case Importer::Added::Clash:
             outcome.result = ImportResult::NameClash;
+            outcome.clashName = CleanName(from->name);
             break;
         case Importer::Added::NoRoom:
         case Importer::Added::NoName:
@@ -198,7 +199,9 @@ ImportOutcome ImportAllMacros(MacroLibrary& library, MacroLocation& selection,
     const MacroItem* atL = file.ItemAt(fileLocation.normalized());
     const auto clashes = [&](const MacroItem& item) {
         const Text name = CleanName(item.name);
-        return !name.empty() && library.NameExistsAtInsertionLevel(s, name);
+        if (name.empty() || !library.NameExistsAtInsertionLevel(s, name)) return false;
+        nothing.clashName = name;  // the first clash is the one named
+        return true;
     };
     const bool clash = fileLocation.isSlot() && IsFolder(atL)
                            ? clashes(*atL)

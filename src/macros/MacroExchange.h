@@ -22,6 +22,7 @@ struct ImportOutcome {
     ImportResult result = ImportResult::NothingAdded;
     int added = 0;    // items added
     int leftOut = 0;  // items taken but not added: no room, a name clash found late, no name
+    Text clashName;   // NameClash: the (cleaned) name that exists at the insertion level
 };
 
 // The file name an export proposes: the selected macro's name + ".mkf" for one macro (none when

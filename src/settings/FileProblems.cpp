@@ -1,5 +1,7 @@
 #include "settings/FileProblems.h"
 
+#include "base/UserText.h"
+
 namespace vexmo {
 
 std::vector<std::string> DescribeFileProblems(const FileProblems& problems,
@@ -34,6 +36,10 @@ std::vector<std::string> DescribeFileProblems(const FileProblems& problems,
     }
     for (const std::string& path : problems.unwritten)
         lines.push_back(path + " could not be written");
+    // Paths come from the environment and the settings file: nothing in them may reach the
+    // terminal raw.
+    for (std::string& line : lines)
+        line = TerminalSafe(line);
     return lines;
 }
 
@@ -41,7 +47,7 @@ std::string JoinPaths(const std::vector<std::string>& paths) {
     std::string text;
     for (size_t i = 0; i < paths.size(); ++i) {
         if (i > 0) text += i + 1 == paths.size() ? " and " : ", ";
-        text += paths[i];
+        text += TerminalSafe(paths[i]);
     }
     return text;
 }

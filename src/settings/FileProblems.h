@@ -38,11 +38,12 @@ struct SaveReport {
     bool ok() const { return failed.empty(); }
 };
 
-// One line of text per problem (without a program prefix or line feed), for the terminal.
+// One line of text per problem (without a program prefix or line feed), for the terminal: what
+// the paths hold that could move its cursor or split the line shows escaped (TerminalSafe).
 std::vector<std::string> DescribeFileProblems(const FileProblems& problems,
                                               const std::string& configFolder);
 
-// "a, b and c".
+// "a, b and c", each made safe for the terminal.
 std::string JoinPaths(const std::vector<std::string>& paths);
 
 }  // namespace vexmo

@@ -17,21 +17,34 @@ std::vector<int> ListedSlots(const ConfigModel& model) {
     return slots;
 }
 
-bool SwitchToSlot(ConfigModel& model, int slot) {
+bool IsListed(const ConfigModel& model, int slot) {
     const std::vector<int> listed = ListedSlots(model);
-    if (std::find(listed.begin(), listed.end(), slot) == listed.end()) return false;
+    return std::find(listed.begin(), listed.end(), slot) != listed.end();
+}
+
+bool SwitchToSlot(ConfigModel& model, int slot) {
+    if (!IsListed(model, slot)) return false;
     model.settings.SetCurrentProfile(slot);
     model.currentSlotTab = slot;
     return true;
 }
 
-bool ImportProfileFile(ConfigModel& model, int slot, const std::string& path) {
-    if (slot < 0 || slot >= ConfigModel::kSlots) return false;
-    ProfileRecord probe = model.profiles[static_cast<size_t>(slot)];
-    if (!ReadProfileFile(probe, path)) return false;
-    CleanImportedNames(probe, model.profiles[static_cast<size_t>(slot)].value(kProfileName));
-    model.profiles[static_cast<size_t>(slot)] = std::move(probe);
-    return true;
+ProfileImport ImportProfileFile(ConfigModel& model, int slot, const std::string& path,
+                                const MacroLibrary* library) {
+    ProfileImport outcome;
+    // An unlisted slot is reset by the next "add": what it took would be lost without a word.
+    if (slot < 0 || slot >= ConfigModel::kSlots || !IsListed(model, slot)) {
+        outcome.result = ProfileImport::Result::NotListed;
+        return outcome;
+    }
+    ProfileRecord& target = model.profiles[static_cast<size_t>(slot)];
+    ProfileRecord probe = target;
+    if (!ReadProfileFile(probe, path)) return outcome;
+    CleanImportedNames(probe, target.value(kProfileName));
+    outcome.corrections = ApplyProfileRules(probe, {model.dpiSteps, model.language, library});
+    target = std::move(probe);
+    outcome.result = ProfileImport::Result::Imported;
+    return outcome;
 }
 
 }  // namespace vexmo

@@ -1,5 +1,8 @@
 #include "settings/ProfileMenuController.h"
 
+#include <algorithm>
+
+#include "base/UserText.h"
 #include "device/ConfigUploader.h"
 #include "platform/Services.h"
 #include "settings/CAddProfileDlg.h"
@@ -36,13 +39,16 @@ platform::FileDialogRequest ProfileFileRequest(const Text& title, std::string fi
     return {title, {{u"psf file", "*.psf"}}, "psf", std::move(fileName)};
 }
 
-// A file name from a profile name: no folder separators, never empty.
+// The file name an export proposes for a profile name: cleaned like a name (no line breaks or
+// other control characters, no blanks at the ends), no folder separators, never empty and never a
+// name of the folder itself ("." or "..").
 std::string FileNameFor(const Text& profileName) {
-    std::string name = toUtf8(profileName);
+    std::string name = toUtf8(CleanName(profileName));
     for (char& c : name) {
-        if (c == '/' || c == '\0') c = '_';
+        if (c == '/') c = '_';
     }
-    return (name.empty() ? std::string("profile") : name) + ".psf";
+    if (name.empty() || name == "." || name == "..") name = "profile";
+    return name + ".psf";
 }
 
 }  // namespace
@@ -231,13 +237,33 @@ void ProfileMenuController::Import(int slot) {
     if (!path) return;
     RememberFolder(*path);
     // A file that is not a whole profile changes nothing.
-    if (!ImportProfileFile(model, slot, *path)) {
+    const ProfileImport imported = ImportProfileFile(model, slot, *path, &link_.library());
+    if (!imported) {
         Warn(kImportRefusedText);
         return;
     }
-    SaveAndRefresh();
+    TakeImported(slot);
+    // What the rules corrected: each broken rule once, in the order of the rules.
+    std::vector<ProfileCorrection> told;
+    for (const ProfileCorrection& correction : imported.corrections) {
+        const auto same = [&correction](const ProfileCorrection& c) {
+            return c.rule == correction.rule;
+        };
+        if (std::none_of(told.begin(), told.end(), same)) told.push_back(correction);
+    }
+    std::stable_sort(
+        told.begin(), told.end(),
+        [](const ProfileCorrection& a, const ProfileCorrection& b) { return a.rule < b.rule; });
+    for (const ProfileCorrection& correction : told)
+        link_.Attention(link_.window(), model.language.text(kCaptionText),
+                        CorrectionNotice(correction, model.language));
+}
+
+SaveReport ProfileMenuController::TakeImported(int slot) {
+    const SaveReport report = SaveAndRefresh();
     // The mouse must run what the window shows as the current profile.
-    if (slot == model.currentSlot()) link_.SettingsChanged(kUploadAll);
+    if (slot == link_.model().currentSlot()) link_.SettingsChanged(kUploadAll);
+    return report;
 }
 
 void ProfileMenuController::Export(int slot) {
@@ -262,6 +288,8 @@ void ProfileMenuController::Delete(int slot) {
         Warn(kCurrentNotDeletedText);
         return;
     }
+    // A slot that is deleted is reset by the next "add": the question comes first.
+    if (!IsListed(model, slot) || Warn(kConfirmDeleteText) != MainWindowLink::kOk) return;
     ProfileList list = ProfileList::Read(model.settings);
     if (!list.Remove(slot)) return;
     list.Write(model.settings);
@@ -275,13 +303,14 @@ void ProfileMenuController::Add() {
     if (dialog.DoModal(&host_.dialog()) == ui::CFramedDlg::kOk) SaveAndRefresh();
 }
 
-void ProfileMenuController::SaveAndRefresh() {
-    host_.SaveFilesNow();
+SaveReport ProfileMenuController::SaveAndRefresh() {
+    SaveReport report = host_.SaveFilesNow();
     link_.refreshDisplay();
+    return report;
 }
 
-void ProfileMenuController::Warn(int message) {
-    link_.Attention(link_.window(), message);
+int ProfileMenuController::Warn(int message) {
+    return link_.Attention(link_.window(), message);
 }
 
 void ProfileMenuController::RememberFolder(const std::string& path) {

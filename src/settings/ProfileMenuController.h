@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Window.h"
+#include "settings/FileProblems.h"
 
 namespace vexmo {
 
@@ -35,6 +36,7 @@ public:
     static constexpr int kSubmenuSlot = 10;
     // Language texts.
     static constexpr int kTitleText = 10;
+    static constexpr int kCaptionText = 150;
     static constexpr int kAddText = 200;
     static constexpr int kImportTitle = 142;
     static constexpr int kExportTitle = 143;
@@ -42,6 +44,7 @@ public:
     static constexpr int kCurrentNotDeletedText = 152;
     static constexpr int kImportRefusedText = 410;
     static constexpr int kExportFailedText = 411;
+    static constexpr int kConfirmDeleteText = 412;
 
     ProfileMenuController(MainWindowLink& link, ProfileMenuHost& host);
 
@@ -52,6 +55,11 @@ public:
 
     Action pendingAction() const { return action_; }
     int pendingSlot() const { return actionSlot_; }
+
+    // A profile file has just taken the slot (through the menu's import or from vexmoctl):
+    // the files are written at once, the window shows it, and when it is the current profile the
+    // mouse receives what differs. The files that could not be written.
+    SaveReport TakeImported(int slot);
 
 private:
     void OnButton(intptr_t event);
@@ -71,8 +79,9 @@ private:
     void Add();
     // Writes the settings and all profiles (a failure is told and retried by the main window)
     // and redraws, after an import or a change of names or listing.
-    void SaveAndRefresh();
-    void Warn(int message);
+    SaveReport SaveAndRefresh();
+    // The attention dialog over the main window; MainWindowLink::kOk when it was confirmed.
+    int Warn(int message);
     void RememberFolder(const std::string& path);
 
     MainWindowLink& link_;

@@ -2,6 +2,8 @@
 // its popups and parents its dialogs, and the save at once that its operations make.
 #pragma once
 
+#include "settings/FileProblems.h"
+
 namespace vexmo {
 
 namespace ui {
@@ -12,8 +14,9 @@ class ProfileMenuHost {
 public:
     virtual ui::CDlgBase& dialog() = 0;
     // Writes the settings and every profile file now. When that fails the user is told and the
-    // save stays pending, tried again like the deferred save and at exit; false then.
-    virtual bool SaveFilesNow() = 0;
+    // save stays pending, tried again like the deferred save and at exit; the report names the
+    // files that could not be written.
+    virtual SaveReport SaveFilesNow() = 0;
 
 protected:
     ~ProfileMenuHost() = default;

@@ -8,4 +8,7 @@ target_sources(vexmo_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SetAside.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileProblems.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileState.h
-    ${CMAKE_CURRENT_LIST_DIR}/ProfileActions.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/ProfileActions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProfileImportRules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AppPaths.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LanguageFiles.cpp)

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/AppPaths.h"
+#include "settings/AppPaths.h"
 #include "app/Documentation.h"
 #include "settings/TestFiles.h"
 

@@ -11,7 +11,7 @@
 #include "app/CAttentionDlg.h"
 #include "app/CGuideLocationDlg.h"
 #include "app/Documentation.h"
-#include "app/LanguageFiles.h"
+#include "settings/LanguageFiles.h"
 #include "app/QtTranslations.h"
 #include "settings/CComboProfilePopup.h"
 #include "settings/ProfileMenuController.h"

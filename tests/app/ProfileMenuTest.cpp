@@ -95,6 +95,21 @@ protected:
             w.pressKey(kVkReturn);
         });
     }
+    // Answers the next question (an attention dialog) with OK (Enter) or Escape.
+    void answerQuestion(bool yes, std::vector<Attention>* shown = nullptr) {
+        services.onModal("CAttentionDlg", [yes, shown](TestWindow& w) {
+            if (shown != nullptr) {
+                auto* dialog = dynamic_cast<CAttentionDlg*>(w.window());
+                ASSERT_NE(dialog, nullptr);
+                auto label = [dialog](int id) {
+                    return static_cast<ui::CStaticText*>(dialog->FindControl(id))->label();
+                };
+                shown->push_back({label(CAttentionDlg::kCaptionId),
+                                  label(CAttentionDlg::kMessageId), w.ownerName()});
+            }
+            w.pressKey(yes ? kVkReturn : kVkEscape);
+        });
+    }
     // Types the name into a name dialog and presses OK.
     void answerName(const std::string& dialog, const Text& name) {
         services.onModal(dialog, [name](TestWindow& w) {
@@ -279,6 +294,7 @@ TEST_F(ProfileMenu, DeletingTheSecondOfFourThenAddingReusesTheLastSlot) {
     window->model().profiles[1].setValue(kProfileName, u"Kept");
     SaveProfileFile(window->model().profiles[1], file("default1.psf"));
     const std::string slot1File = slotFile(1);
+    answerQuestion(true);
     operate(3, kDeleteRow);
     EXPECT_EQ(listing().count(), 3);
     EXPECT_EQ(order(), (std::vector<int>{0, 2, 3, 4, 1}));
@@ -294,6 +310,30 @@ TEST_F(ProfileMenu, DeletingTheSecondOfFourThenAddingReusesTheLastSlot) {
     EXPECT_EQ(listing().count(), 4);
     EXPECT_EQ(name(4), u"Next");
     EXPECT_EQ(name(1), u"Kept");
+}
+
+// A misclick must not delete a profile: the one-line question comes first, Escape (or the close
+// button) keeps it, OK deletes it.
+TEST_F(ProfileMenu, DeletingAProfileAsksFirst) {
+    setListing(4);
+    const std::string before = config();
+    std::vector<Attention> asked;
+    answerQuestion(false, &asked);
+    operate(3, kDeleteRow);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(toUtf8(asked[0].caption), language(150));
+    EXPECT_EQ(toUtf8(asked[0].message), language(412));
+    EXPECT_EQ(asked[0].owner, "CVexmoDlg");
+    EXPECT_EQ(listing().count(), 4);
+    EXPECT_EQ(config(), before);
+
+    answerQuestion(true, &asked);
+    operate(3, kDeleteRow);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(listing().count(), 3);
+    EXPECT_EQ(order(), (std::vector<int>{0, 2, 3, 4, 1}));
+    EXPECT_TRUE(configHas("ProfileShowCount=3"));
+    EXPECT_EQ(services.pendingModalActions(), 0u);
 }
 
 TEST_F(ProfileMenu, RefusalsChangeNothing) {
@@ -370,7 +410,12 @@ TEST_F(ProfileMenu, FailedSavesOfTheMenusOperationsAreToldAndTriedAgain) {
         std::string line;
     };
     const Case cases[] = {
-        {"delete", [&] { operate(3, kDeleteRow); }, "config.ini", "ProfileShowCount=3\n"},
+        {"delete",
+         [&] {
+             answerQuestion(true);
+             operate(3, kDeleteRow);
+         },
+         "config.ini", "ProfileShowCount=3\n"},
         {"add",
          [&] {
              answerName("CAddProfileDlg", u"Added");
@@ -504,9 +549,77 @@ TEST_F(ProfileMenu, ImportRefusesAFileThatIsNotAWholeProfileAndAppliesAGoodOne) 
     EXPECT_TRUE(sets().empty());
 }
 
+// An imported profile keeps the rules the window's own changes keep: what breaks them is
+// corrected before it is saved or sent, and each broken rule is told once, in the window's
+// language: the window's own rules first, other values last.
+TEST_F(ProfileMenu, AnImportedProfileKeepsTheWindowsRulesAndSaysWhatWasCorrected) {
+    ProfileRecord hostile = profile();
+    for (ButtonAssignment& button : hostile.buttons)
+        button.code = {0, 0, 0};
+    hostile.dpiOffOnFlag = 0;
+    hostile.setValue(kPowerDownTime, u"-5");
+    hostile.setValue(kMotionWakeup, u"2");
+    hostile.setValue(kScrollWheelSpeed, u"40");
+    hostile.buttons[4].code = {0x90, 0xF1, 0x00};
+    hostile.buttons[4].macroKeyIndex = 12345;  // no such macro
+    const std::string path = dir.dir() + "hostile.psf";
+    ASSERT_TRUE(SaveProfileFile(hostile, path));
+    std::vector<Attention> shown;
+    for (int i = 0; i < 5; ++i)
+        expectAttention(shown);
+    services.answerFileDialog(path);
+    operate(2, kImportRow);
+    std::vector<std::string> messages;
+    for (const Attention& a : shown) {
+        EXPECT_EQ(toUtf8(a.caption), language(150));
+        EXPECT_EQ(a.owner, "CVexmoDlg");
+        messages.push_back(toUtf8(a.message));
+    }
+    std::string sleep = language(416);
+    sleep.replace(sleep.find("%1"), 2, "3");
+    EXPECT_EQ(messages, (std::vector<std::string>{language(414), language(415), sleep,
+                                                  language(418), language(419)}));
+    EXPECT_EQ(profile().buttons[0].code, (ButtonCode{0x10, 0x01, 0x00}));
+    EXPECT_EQ(profile().buttons[4].code, (ButtonCode{0, 0, 0}));
+    EXPECT_EQ(profile().dpiOffOnFlag, 0x01);
+    EXPECT_EQ(profile().number(kPowerDownTime), 3);
+    EXPECT_EQ(profile().number(kMotionWakeup), 0);
+    EXPECT_EQ(profile().number(kScrollWheelSpeed), 9);
+    ProfileRecord stored;
+    ASSERT_TRUE(ReadProfileFile(stored, file("default0.psf")));
+    EXPECT_EQ(stored, profile());
+    services.advance(1000);
+    EXPECT_EQ(mouse.config().buttons[0], (std::array<uint8_t, 3>{0x10, 0x01, 0x00}));
+    EXPECT_EQ(mouse.config().powerDownTime, 3);
+    EXPECT_EQ(mouse.config().motionWakeup, 0);
+    EXPECT_EQ(mouse.config().enabledLevels(), 1);
+    EXPECT_TRUE(mouse.violations().empty());
+}
+
+// The name an export proposes is made from the profile's name as a name is cleaned: no line
+// breaks or control characters, no folder separators, never a folder's own name.
+TEST_F(ProfileMenu, TheExportProposesAFileNameWithoutControlsOrFolders) {
+    const std::pair<Text, std::string> cases[] = {
+        {u"Aim/Sniper", "Aim_Sniper.psf"},
+        {u"Two\nlines\r\n", "Two lines.psf"},
+        {u"\x1B[2Jred\tteam\u0085", "[2Jred team.psf"},
+        {u"..", "profile.psf"},
+        {u" \x07 ", "profile.psf"},
+        {u"../up", ".._up.psf"},
+    };
+    for (const auto& [name, proposed] : cases) {
+        window->model().profiles[1].setValue(kProfileName, name);
+        const size_t asked = services.fileDialogsAsked().size();
+        operate(3, kExportRow);  // cancelled
+        ASSERT_EQ(services.fileDialogsAsked().size(), asked + 1);
+        EXPECT_EQ(services.fileDialogsAsked().back().request.fileName, proposed);
+    }
+}
+
 TEST_F(ProfileMenu, ImportIntoTheCurrentSlotReachesTheMouse) {
     ProfileRecord good = profile();
     good.pollingRateValue = {2, 0, 0};  // 500 Hz
+    good.pollingRateName = u"500HZ";
     const std::string path = dir.dir() + "p.psf";
     ASSERT_TRUE(SaveProfileFile(good, path));
     services.answerFileDialog(path);

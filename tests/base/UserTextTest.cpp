@@ -68,5 +68,30 @@ TEST(LineSafe, ReplacesEachLineBreakingCharacterByOneSpace) {
     EXPECT_EQ(out, u"Key=a  b");
 }
 
+// What reaches a terminal: UTF-8 stays, every line-breaking character and every byte that is no
+// UTF-8 shows as an escape, so no escape sequence, carriage return or C1 control (0x9B opens a
+// sequence on some terminals) arrives raw.
+TEST(TerminalSafe, ShowsControlsAndForeignBytesEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain /home/\xC3\xA9t\xC3\xA9.psf", "plain /home/\xC3\xA9t\xC3\xA9.psf"},
+        {"a\x1B[2Jb", "a\\x1b[2Jb"},
+        {"line\r\nnext\t", "line\\x0d\\x0anext\\x09"},
+        {"caf\xE9.psf", "caf\\xe9.psf"},
+        {"\xC2\x9B"
+         "31m",
+         "\\x9b31m"},  // U+009B, the one-byte CSI
+        {"\x9B"
+         "31m",
+         "\\x9b31m"},  // the byte alone is no UTF-8
+        {"sep\xE2\x80\xA8", "sep\\u2028"},
+        {"\xF0\x9F\x98\x80 face", "\xF0\x9F\x98\x80 face"},
+        {"\x7F", "\\x7f"},
+    };
+    for (const auto& [given, shown] : cases) {
+        EXPECT_EQ(TerminalSafe(given), shown) << given;
+        EXPECT_EQ(TerminalSafe(TerminalSafe(given)), shown) << "safe text stays as it is";
+    }
+}
+
 }  // namespace
 }  // namespace vexmo

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/LanguageTable.h"
+#include "base/UserText.h"
 #include "buttons/ButtonCatalogue.h"
 
 namespace vexmo {
@@ -41,6 +42,21 @@ TEST_F(AssignmentRules, SlotControlsMapToButtons) {
     EXPECT_FALSE(StoreAssignment(profile, 2012, u"x", kLeft, nullptr));
     EXPECT_FALSE(StoreAssignment(profile, 2019, u"x", kLeft, nullptr));
     EXPECT_EQ(profile, before);
+}
+
+// A caption reaches the button slot and the profile file: whatever a language file, a key name or
+// a macro's name hands in is cleaned as every name is.
+TEST_F(AssignmentRules, CaptionsAreStoredCleaned) {
+    const std::pair<Text, Text> cases[] = {
+        {u"Ctrl+\nA", u"Ctrl+ A"},
+        {u"\x1B[2JMacro:Burst\r\n", u"[2JMacro:Burst"},
+        {u"Fire\u2028key\tnow", u"Fire key now"},
+        {Text(400, u'x'), Text(kMaxNameLength, u'x')},
+    };
+    for (const auto& [given, stored] : cases) {
+        ASSERT_TRUE(StoreAssignment(profile, 2014, given, {0x40, 0x02, 0x00}, nullptr));
+        EXPECT_EQ(profile.buttons[1].name, stored);
+    }
 }
 
 TEST_F(AssignmentRules, AMacroSourceIsCopiedWithItsKeyIndex) {

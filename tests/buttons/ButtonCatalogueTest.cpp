@@ -183,5 +183,31 @@ TEST(ButtonCatalogue, MacroFunctionPrefixesText190) {
               (ButtonFunction{u"Macro: Combo", {0x90, 0x00, 0x00}}));
 }
 
+// Every code a menu item or dialog makes is one of the catalogue's, and nothing else is.
+TEST(ButtonCatalogue, CatalogueCodesAreThoseTheMenusAndDialogsMake) {
+    for (const ButtonMenuItem& item : ButtonMenuItems())
+        if (const auto* code = std::get_if<ButtonCode>(&item.target))
+            EXPECT_TRUE(IsCatalogueCode(*code)) << item.itemId;
+    for (ButtonSubmenu submenu :
+         {ButtonSubmenu::DpiAction, ButtonSubmenu::Multimedia, ButtonSubmenu::Office,
+          ButtonSubmenu::WindowManagement, ButtonSubmenu::DpiLock})
+        for (const SubmenuItem& item : SubmenuItems(submenu))
+            EXPECT_TRUE(IsCatalogueCode(item.code)) << item.itemId;
+    const std::pair<ButtonCode, bool> cases[] = {
+        {{0x00, 0x00, 0x00}, true},  {{0x00, 0x01, 0x00}, false}, {{0x10, 0x08, 0x00}, true},
+        {{0x10, 0x03, 0x00}, false}, {{0x10, 0x01, 0x01}, false}, {{0x30, 5, 0}, true},
+        {{0x30, 4, 200}, false},     {{0x40, 0x04, 0x00}, false}, {{0x50, 11, 0}, true},
+        {{0x50, 0, 0}, false},       {{0x70, 0x0F, 0x00}, true},  {{0x70, 0x05, 0x04}, true},
+        {{0x70, 0x10, 0x04}, false}, {{0x70, 0x00, 0xFF}, false}, {{0x80, 0xE2, 0x00}, true},
+        {{0x80, 0xE2, 0x01}, false}, {{0x90, 0x00, 0x00}, true},  {{0x90, 0x21, 0x05}, true},
+        {{0x90, 0x21, 0x00}, false}, {{0x90, 0x14, 0x00}, true},  {{0x90, 0xF1, 0x00}, false},
+        {{0x90, 0x17, 0x00}, false}, {{0x90, 0x41, 0x02}, false}, {{0x20, 0x00, 0x00}, false},
+        {{0xFF, 0xFF, 0xFF}, false},
+    };
+    for (const auto& [code, made] : cases)
+        EXPECT_EQ(IsCatalogueCode(code), made)
+            << int(code[0]) << " " << int(code[1]) << " " << int(code[2]);
+}
+
 }  // namespace
 }  // namespace vexmo

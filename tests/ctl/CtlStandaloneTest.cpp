@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <functional>
 
 #include <signal.h>
@@ -120,6 +121,7 @@ TEST_F(CtlStandaloneTest, ARunQueriesTheStatusFirstAndRepeatingASettingSendsNoth
 
 TEST_F(CtlStandaloneTest, BadInputIsRefusedWithOneLineAndChangesNothing) {
     writeBytes(dir.file("not-a-profile.psf"), "hello");
+    ASSERT_TRUE(SaveProfileFile(saved(0), dir.file("good.psf")));
     const std::vector<std::string> cases[] = {
         {"frobnicate"},
         {},
@@ -148,9 +150,17 @@ TEST_F(CtlStandaloneTest, BadInputIsRefusedWithOneLineAndChangesNothing) {
         {"profile", "switch", "6"},
         {"profile", "import", "2", dir.file("not-a-profile.psf")},
         {"profile", "import", "2", dir.file("missing.psf")},
+        // Slots 4 and 5 are deleted profiles by default.
+        {"profile", "import", "4", dir.file("good.psf")},
+        {"profile", "export", "5", dir.file("out.psf")},
+        {"show", "--profile", "4"},
         {"reset"},
         {"reset", "now"},
         {"show", "--profile", "9"},
+        // A word echoed in the reason reaches the terminal escaped.
+        {"polling", "\x1B]0;owned\x07\r"},
+        {"button", "2", "key", "Ctrl+\x1B[2J"},
+        {"profile", "import", "2", dir.file("\x1B[2J\xFF.psf")},
     };
     const auto before = files();
     for (const auto& args : cases) {
@@ -164,6 +174,10 @@ TEST_F(CtlStandaloneTest, BadInputIsRefusedWithOneLineAndChangesNothing) {
         ASSERT_FALSE(result.err.empty());
         EXPECT_TRUE(result.err.starts_with("vexmoctl: "));
         EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line";
+        EXPECT_TRUE(std::none_of(result.err.begin(), result.err.end() - 1, [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == '\x7F' ||
+                   static_cast<unsigned char>(c) == 0xFF;
+        })) << "a control character or a foreign byte reached the terminal";
         EXPECT_EQ(commands(), std::vector<uint8_t>{});
         EXPECT_TRUE(files() == before) << "a file changed";
     }
@@ -181,7 +195,7 @@ TEST_F(CtlStandaloneTest, AChangeThatCannotBeSavedIsToldWithStatusOne) {
         {{"dpi", "set", "1", "3000"}, "default0.psf"},
         {{"polling", "250"}, "default0.psf"},
         {{"profile", "switch", "2"}, "config.ini"},
-        {{"profile", "import", "3", dir.file("in.psf")}, "default2.psf"},
+        {{"profile", "import", "2", dir.file("in.psf")}, "default1.psf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -252,7 +266,9 @@ TEST_F(CtlStandaloneTest, SwitchingProfilesSendsTheNewProfilesPowerSettingsToo) 
     EXPECT_EQ(status["profile"].toObject()["number"].toInt(), 2);
 }
 
-TEST_F(CtlStandaloneTest, ExportAndImportCopyAProfileWithoutSendingAnything) {
+// The window's import: into another profile nothing is sent; into the current one the mouse
+// receives what differs, and without a mouse that is refused and nothing changes.
+TEST_F(CtlStandaloneTest, ImportSendsOnlyWhenItTakesTheCurrentProfile) {
     ASSERT_EQ(run({"dpi", "set", "1", "3000"}).code, kCtlDone);
     mouse.clearLog();
     const std::string exported = dir.file("one.psf");
@@ -260,6 +276,77 @@ TEST_F(CtlStandaloneTest, ExportAndImportCopyAProfileWithoutSendingAnything) {
     ASSERT_EQ(run({"profile", "import", "3", exported}).code, kCtlDone);
     EXPECT_EQ(commands(), std::vector<uint8_t>{});
     EXPECT_EQ(saved(2), saved(0));
+
+    ProfileRecord slower = saved(0);
+    slower.pollingRateValue = {1, 0, 0};  // 250 Hz
+    slower.pollingRateName = u"250HZ";
+    slower.setPowerDownTime(4);
+    ASSERT_TRUE(SaveProfileFile(slower, dir.file("slower.psf")));
+    const CtlResult result = run({"profile", "import", "1", dir.file("slower.psf")});
+    EXPECT_EQ(result.code, kCtlDone) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(commands(), (std::vector<uint8_t>{0x07, 0x0B}));
+    EXPECT_EQ(mouse.config().pollingCode, 4);
+    EXPECT_EQ(mouse.config().powerDownTime, 4);
+    EXPECT_EQ(saved(0), slower);
+
+    mouse.unplug(0x5B2E);
+    mouse.unplug(0x5B2F);
+    const auto before = files();
+    EXPECT_EQ(run({"profile", "import", "1", exported}).code, kCtlNoMouse);
+    EXPECT_TRUE(files() == before);
+    EXPECT_EQ(run({"profile", "import", "2", exported}).code, kCtlDone);
+}
+
+// An imported profile keeps the window's rules: the values the window never sets are corrected
+// before anything reaches the mouse or the files, each correction is one line on stderr, and the
+// import is done (status 0).
+TEST_F(CtlStandaloneTest, AnImportedProfileKeepsTheWindowsRules) {
+    ProfileRecord hostile = saved(0);
+    for (ButtonAssignment& button : hostile.buttons)
+        button.code = {0, 0, 0};
+    hostile.dpiOffOnFlag = 0;
+    hostile.setValue(kPowerDownTime, u"4294967295");
+    hostile.setValue(kMotionWakeup, u"2");
+    ASSERT_TRUE(SaveProfileFile(hostile, dir.file("hostile.psf")));
+    const CtlResult result = run({"profile", "import", "1", dir.file("hostile.psf")});
+    EXPECT_EQ(result.code, kCtlDone);
+    EXPECT_EQ(result.out, "");
+    for (const char* told : {"button 1 is the left click again", "level 1 is on",
+                             "PowerDownTime \"4294967295\"", "MotionWakeup \"2\""}) {
+        EXPECT_NE(result.err.find(told), std::string::npos) << told << "\n" << result.err;
+    }
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 4) << result.err;
+    const hid::MouseConfig& sent = mouse.config();
+    EXPECT_EQ(sent.buttons[0], (std::array<uint8_t, 3>{0x10, 0x01, 0x00}));
+    EXPECT_EQ(sent.powerDownTime, 10);
+    EXPECT_EQ(sent.motionWakeup, 0);
+    EXPECT_EQ(saved(0).dpiOffOnFlag, 0x01);
+    EXPECT_EQ(saved(0).number(kPowerDownTime), 10);
+    EXPECT_TRUE(mouse.violations().empty());
+}
+
+// The file name is the bytes given, made absolute, whatever they are.
+TEST_F(CtlStandaloneTest, AFileNameThatIsNoUtf8IsWrittenAsGiven) {
+    for (const std::string name : {"caf\xE9.psf", "\xFF\xFE%41 %.psf", "plain.psf"}) {
+        CtlRequest request{{"profile", "export", "1", name}, false};
+        MakeFileOperandsAbsolute(request, dir.dir());
+        const CtlResult result = run(request.args);
+        EXPECT_EQ(result.code, kCtlDone) << result.err;
+        ProfileRecord exported;
+        EXPECT_TRUE(ReadProfileFile(exported, dir.dir() + name)) << name;
+        EXPECT_EQ(exported, saved(0));
+    }
+}
+
+// A sensor without the lift-off setting has no lift-off value to show.
+TEST_F(CtlStandaloneTest, ShowGivesALiftOffValueOnlyWhereTheSensorHasOne) {
+    EXPECT_EQ(run({"show"}).out.find("liftoff"), std::string::npos);
+    EXPECT_FALSE(parseJson(run({"show"}, true).out).contains("liftoff"));
+    mouse.setSensorCode(0x89);
+    ASSERT_EQ(run({"liftoff", "near"}).code, kCtlDone);
+    EXPECT_NE(run({"show"}).out.find("\nliftoff: near\n"), std::string::npos);
+    EXPECT_EQ(parseJson(run({"show"}, true).out)["liftoff"].toString(), "near");
 }
 
 TEST_F(CtlStandaloneTest, ShowAndStatusInJson) {

@@ -150,6 +150,61 @@ TEST_F(CtlWindowTest, ImportThatCannotBeSavedIsToldAndWrittenLater) {
     EXPECT_EQ(send({"dpi", "level", "3"}).code, kCtlDone);
 }
 
+// vexmoctl's import takes the window's own path: into the current profile the window shows it,
+// saves it at once and the mouse receives what differs; the rules the window keeps are kept and
+// told on stderr, with no dialog in the window.
+TEST_F(CtlWindowTest, ImportIntoTheCurrentProfileReachesTheMouse) {
+    ProfileRecord slower = profile();
+    slower.pollingRateValue = {1, 0, 0};  // 250 Hz
+    slower.pollingRateName = u"250Hz";
+    slower.setValue(kPowerDownTime, u"-5");
+    const std::string path = dir.dir() + "slower.psf";
+    ASSERT_TRUE(SaveProfileFile(slower, path));
+    const CtlResult result = send({"profile", "import", "1", path});
+    EXPECT_EQ(result.code, kCtlDone) << result.err;
+    EXPECT_NE(result.err.find("PowerDownTime \"-5\""), std::string::npos) << result.err;
+    EXPECT_EQ(profile().pollingRateValue[0], 1);
+    EXPECT_EQ(profile().number(kPowerDownTime), 3);
+    EXPECT_EQ(window->display().selectedPollingIndex(), 1);
+    ProfileRecord onDisk;
+    ASSERT_TRUE(ReadProfileFile(onDisk, file("default0.psf")));
+    EXPECT_EQ(onDisk, profile());
+    services.advance(100);
+    EXPECT_EQ(sentCommands(), (std::vector<uint8_t>{0x07, 0x0B}));
+    EXPECT_EQ(mouse.config().pollingCode, 4);
+    EXPECT_EQ(mouse.config().powerDownTime, 3);
+    EXPECT_EQ(windowsNamed("CAttentionDlg"), 0u);
+
+    // A deleted profile takes nothing, and shows and exports nothing.
+    mouse.clearLog();
+    const ProfileRecord slot4 = window->model().profiles[3];
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"profile", "import", "4", path},
+          {"profile", "export", "4", dir.dir() + "four.psf"},
+          {"show", "--profile", "4"}}) {
+        const CtlResult refused = send(args);
+        EXPECT_EQ(refused.code, kCtlRefused) << args[1];
+        EXPECT_NE(refused.err.find("profile 4 is not in the list"), std::string::npos)
+            << refused.err;
+    }
+    EXPECT_EQ(window->model().profiles[3], slot4);
+    EXPECT_FALSE(std::filesystem::exists(dir.dir() + "four.psf"));
+    services.advance(100);
+    EXPECT_EQ(sentCommands(), std::vector<uint8_t>{});
+}
+
+// A file name that is no UTF-8 reaches the window as the bytes given.
+TEST_F(CtlWindowTest, AFileNameThatIsNoUtf8IsExportedAsGiven) {
+    const std::string name = "caf\xE9 %41.psf";
+    CtlRequest request{{"profile", "export", "2", name}, false};
+    MakeFileOperandsAbsolute(request, dir.dir());
+    const CtlResult result = send(request.args);
+    EXPECT_EQ(result.code, kCtlDone) << result.err;
+    ProfileRecord exported;
+    EXPECT_TRUE(ReadProfileFile(exported, dir.dir() + name));
+    EXPECT_EQ(exported, window->model().profiles[1]);
+}
+
 TEST_F(CtlWindowTest, ReadingGoesToTheWindowsState) {
     profile().setPowerDownTime(9);  // not saved yet: only the window knows it
     const CtlResult shown = send({"show"}, true);

@@ -11,7 +11,7 @@
 #include "app/CFirmwareResetDlg.h"
 #include "app/COSDDialog.h"
 #include "app/CProgressBarDlg.h"
-#include "app/LanguageFiles.h"
+#include "settings/LanguageFiles.h"
 #include "base/LanguageTable.h"
 #include "buttons/CComboPopup.h"
 #include "buttons/CFireKeyDlg.h"

@@ -84,16 +84,19 @@ TEST_F(MacroFileCommands, ARootMacroExportedAndImportedAgainClashesThenCopiesAft
     ASSERT_TRUE(read.success);
     EXPECT_EQ(read.selected, m);
 
-    // Same selection, same name: refused, nothing added.
+    // Same selection, same name: refused, nothing added, the clashing name told.
+    main.model_.language.set(413, u"\u201c%1\u201d exists");
     Command(0, CMacroListPopup::kImportOne, Path("burst.mkf"));
     EXPECT_EQ(services.fileDialogsAsked().back().request.title, u"Import macro");
     EXPECT_FALSE(services.fileDialogsAsked().back().save);
-    EXPECT_EQ(main.attentions, std::vector<int>{241});
+    EXPECT_TRUE(main.attentions.empty());
+    EXPECT_EQ(main.messages, std::vector<Text>{u"\u201cBurst\u201d exists"});
     EXPECT_EQ(library().VisibleRowCount(), 1);
 
     Item(m)->name = u"Renamed";
     Command(0, CMacroListPopup::kImportOne, Path("burst.mkf"));
-    EXPECT_EQ(main.attentions, std::vector<int>{241});
+    EXPECT_TRUE(main.attentions.empty());
+    EXPECT_EQ(main.messages.size(), 1u);
     ASSERT_TRUE(Taken(MacroLocation::root(1)));
     const MacroItem* copy = Item(MacroLocation::root(1));
     EXPECT_EQ(copy->name, u"Burst");
@@ -154,6 +157,34 @@ TEST_F(MacroFileCommands, ExportAllWithNothingSelectedRecreatesTheTreeInAnEmptyL
         }
     }
     EXPECT_FALSE(Taken(MacroLocation::root(2)));
+
+    // Again: refused as a whole, and the first name that clashes is told (a long one cut).
+    main.model_.language.set(413, u"\u201c%1\u201d exists");
+    Item(MacroLocation::root(0))->name = u"Folder with a long name";
+    // Below the last row: nothing selected, the file's items go to the root.
+    Command(9, CMacroListPopup::kImportAll, Path("all.mbf"));  // F is new, C clashes
+    Item(MacroLocation::root(0))->name = u"F";
+    Command(9, CMacroListPopup::kImportAll, Path("all.mbf"));
+    EXPECT_TRUE(main.attentions.empty());
+    EXPECT_EQ(main.messages, (std::vector<Text>{u"\u201cC\u201d exists", u"\u201cF\u201d exists"}));
+    EXPECT_FALSE(Taken(MacroLocation::root(2)));
+}
+
+// A name too long for a one-line message is cut, never inside a character.
+TEST_F(MacroFileCommands, AClashWithALongNameQuotesItsBeginning) {
+    main.model_.language.set(413, u"\u201c%1\u201d exists");
+    // Its eighth unit is the first half of a surrogate pair.
+    const Text longName = u"Rapid f" + Text(u"\U0001F600") + u" for the sniper";
+    MacroLocation at;
+    {
+        MacroLibrary file;
+        file.AddMacro(longName, at);
+        ASSERT_EQ(WriteMacroLibraryFile(Path("one.mkf"), file, at), MacroLibraryWrite::Written);
+    }
+    Add(longName.c_str(), false);
+    Open();
+    Command(0, CMacroListPopup::kImportAll, Path("one.mkf"));
+    EXPECT_EQ(main.messages, std::vector<Text>{u"\u201cRapid f\u2026\u201d exists"});
 }
 
 TEST_F(MacroFileCommands, AnAllMacrosFileIntoALevelOneFolderTakesOnlyItsMacros) {

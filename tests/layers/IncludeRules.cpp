@@ -25,7 +25,9 @@ const LayerRule kLayers[] = {
     {"platform", {"base", "platform"}},
     {"toolkit", {"base", "platform", "toolkit"}},
     {"windows", {"base", "model", "device", "platform", "toolkit", "windows"}},
-    {"program", {"base", "model", "device", "platform", "toolkit", "windows", "program"}},
+    // vexmoctl: no window, so neither the toolkit nor the windows, and never the window program.
+    {"tool", {"base", "model", "device", "platform", "tool"}},
+    {"program", {"base", "model", "device", "platform", "toolkit", "windows", "tool", "program"}},
 };
 
 // The layer of each folder. A subsystem folder holds both window-free files (listed in its
@@ -45,7 +47,7 @@ const FolderRule kFolders[] = {
     {"platform", "platform", "platform"},
     {"ui", "toolkit", "toolkit"},
     {"app", "program", "program"},
-    {"ctl", "program", "program"},
+    {"ctl", "tool", "tool"},
 };
 
 const FolderRule* FolderOf(const std::string& relative) {

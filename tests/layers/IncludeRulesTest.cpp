@@ -46,6 +46,7 @@ protected:
         Write("platform/Window.h", "#include \"base/Text.h\"\n");
         Write("ui/Button.h", "#include \"platform/Window.h\"\n");
         Write("app/Main.h", "#include \"ui/Button.h\"\n#include \"settings/Page.h\"\n");
+        Write("ctl/Commands.h", "#include \"settings/Model.h\"\n#include \"device/Upload.h\"\n");
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -81,6 +82,11 @@ TEST_F(FixtureTree, APlantedWrongIncludeIsNamedWithItsFile) {
         {"base/Text.cpp", "settings/Model.h", false},      // the ground floor includes nothing
         {"device/Upload.cpp", "platform/Window.h", false},
         {"app/Main.cpp", "settings/Link.h", true},
+        {"app/Main.cpp", "ctl/Commands.h", true},        // the window answers vexmoctl
+        {"ctl/Commands.cpp", "app/Main.h", false},       // but vexmoctl never needs the window
+        {"ctl/Commands.cpp", "settings/Page.h", false},  // nor any window file
+        {"ctl/Commands.cpp", "ui/Button.h", false},
+        {"ctl/Commands.cpp", "platform/Window.h", true},
         {"app/Main.cpp", "gen/Generated.h", false},  // a folder of no layer
         {"app/Main.cpp", "Local.h", false},          // not written from src/
     };

@@ -70,7 +70,9 @@ TEST_F(MacroExchange, OneMacroClashesUntilRenamedThenArrivesAsACopyWithANewIndex
     MacroLibrary file;
     const MacroLocation named = RoundTrip(library, macro, file);
     MacroLocation selection = macro;
-    EXPECT_EQ(ImportOneMacro(library, selection, file, named).result, ImportResult::NameClash);
+    const ImportOutcome clash = ImportOneMacro(library, selection, file, named);
+    EXPECT_EQ(clash.result, ImportResult::NameClash);
+    EXPECT_EQ(clash.clashName, u"Combo");
     EXPECT_EQ(selection, macro);
     EXPECT_EQ(Names(library), std::vector<Text>{u"0:Combo"});
 
@@ -151,10 +153,17 @@ TEST_F(MacroExchange, AllIsRecreatedInAnEmptyLibraryFromANothingSelectedExport) 
     EXPECT_EQ(library.ItemAt(MacroLocation::level2(1, 1, 0))->macro->actions[0].delayMs(), 70u);
     EXPECT_EQ(selection, MacroLocation::root(2));  // the last item created: B
 
-    // The same file again: every name clashes, so nothing is added.
+    // The same file again: every name clashes, so nothing is added; the first is named.
     selection = MacroLocation::none();
-    EXPECT_EQ(ImportAllMacros(library, selection, file, named).result, ImportResult::NameClash);
+    const ImportOutcome again = ImportAllMacros(library, selection, file, named);
+    EXPECT_EQ(again.result, ImportResult::NameClash);
+    EXPECT_EQ(again.clashName, u"A");
+    EXPECT_EQ(again.added, 0);
     EXPECT_EQ(Names(library), Names(source));
+    // Only B left to clash: it is the one named.
+    library.ItemAt(MacroLocation::root(0))->name = u"A2";
+    library.ItemAt(MacroLocation::root(1))->name = u"F2";
+    EXPECT_EQ(ImportAllMacros(library, selection, file, named).clashName, u"B");
 }
 
 TEST_F(MacroExchange, AllIntoALevelOneFolderTakesOnlyTheFilesMacros) {

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "SettingsFixture.h"
-#include "app/LanguageFiles.h"
+#include "settings/LanguageFiles.h"
 
 namespace vexmo {
 namespace {

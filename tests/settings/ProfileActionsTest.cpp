@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/UserText.h"
 #include "settings/ConfigModel.h"
 #include "settings/ProfileFile.h"
@@ -57,18 +59,70 @@ TEST(ProfileActions, ImportingSomethingElseLeavesTheSlotAlone) {
     const std::string before = test::readBytes(slotFile);
     test::writeBytes(dir.file("bad.psf"), before.substr(0, before.size() / 2));  // truncated
 
-    EXPECT_FALSE(ImportProfileFile(model, 1, dir.file("bad.psf")));
+    EXPECT_EQ(ImportProfileFile(model, 1, dir.file("bad.psf")).result,
+              ProfileImport::Result::NotAProfile);
     EXPECT_EQ(model.profiles[1].number(kPowerDownTime), 9);
     EXPECT_EQ(test::readBytes(slotFile), before);
 
     ASSERT_TRUE(SaveProfileFile(model.profiles[1], dir.file("good.psf")));
-    EXPECT_TRUE(ImportProfileFile(model, 3, dir.file("good.psf")));
-    EXPECT_EQ(model.profiles[3], model.profiles[1]);
+    const ProfileImport imported = ImportProfileFile(model, 2, dir.file("good.psf"));
+    EXPECT_TRUE(imported);
+    EXPECT_TRUE(imported.corrections.empty());
+    EXPECT_EQ(model.profiles[2], model.profiles[1]);
     // The caller saves.
     EXPECT_TRUE(model.SaveFiles().ok());
     ProfileRecord written;
-    ASSERT_TRUE(ReadProfileFile(written, model.profilePath(3)));
+    ASSERT_TRUE(ReadProfileFile(written, model.profilePath(2)));
     EXPECT_EQ(written, model.profiles[1]);
+}
+
+// A slot out of the list is a deleted profile: the next "add" resets it, so nothing is imported
+// into it, not even a good file.
+TEST(ProfileActions, NothingIsImportedIntoASlotOutOfTheList) {
+    test::TempDir dir;
+    ConfigModel model;
+    model.dataDirectory = dir.dir();
+    std::filesystem::create_directories(dir.dir() + "config");
+    model.LoadSettings();
+    ProfileRecord other = model.profiles[0];
+    other.setPowerDownTime(4);
+    ASSERT_TRUE(SaveProfileFile(other, dir.file("good.psf")));
+    for (const int slot : {3, 4, -1, 5}) {
+        const ProfileRecord before = model.profiles[static_cast<size_t>(std::clamp(slot, 0, 4))];
+        EXPECT_EQ(ImportProfileFile(model, slot, dir.file("good.psf")).result,
+                  ProfileImport::Result::NotListed)
+            << slot;
+        EXPECT_EQ(model.profiles[static_cast<size_t>(std::clamp(slot, 0, 4))], before) << slot;
+    }
+}
+
+// The file's values pass the window's rules: the corrections are made and listed.
+TEST(ProfileActions, AnImportedProfilePassesTheWindowsRules) {
+    test::TempDir dir;
+    ConfigModel model;
+    model.dataDirectory = dir.dir();
+    std::filesystem::create_directories(dir.dir() + "config");
+    model.LoadSettings();
+    model.sensorId = 0x3325;
+    model.BuildDpiSteps();
+    ProfileRecord hostile = model.profiles[0];
+    for (ButtonAssignment& button : hostile.buttons)
+        button.code = {0, 0, 0};
+    hostile.dpiOffOnFlag = 0;
+    hostile.setValue(kPowerDownTime, u"-5");
+    ASSERT_TRUE(SaveProfileFile(hostile, dir.file("hostile.psf")));
+    const ProfileImport imported = ImportProfileFile(model, 1, dir.file("hostile.psf"));
+    ASSERT_TRUE(imported);
+    std::vector<ProfileCorrection::Rule> rules;
+    for (const ProfileCorrection& correction : imported.corrections)
+        rules.push_back(correction.rule);
+    EXPECT_EQ(rules, (std::vector<ProfileCorrection::Rule>{ProfileCorrection::Rule::LeftClick,
+                                                           ProfileCorrection::Rule::DpiLevels,
+                                                           ProfileCorrection::Rule::SleepTime}));
+    const ProfileRecord& slot = model.profiles[1];
+    EXPECT_EQ(slot.buttons[0].code, (ButtonCode{0x10, 0x01, 0x00}));
+    EXPECT_EQ(slot.dpiOffOnFlag, 0x01);
+    EXPECT_EQ(slot.number(kPowerDownTime), 3);
 }
 
 // An imported file's names are kept as the name dialogs keep them; a profile name of nothing but

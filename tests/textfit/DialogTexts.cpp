@@ -27,10 +27,13 @@ VEXMO_TEXT_FIT_WINDOW("attention", [](const TextFitContext& c) {
     };
     auto warnings = std::make_shared<Warnings>();
     TextFitScene scene{{}, warnings};
-    for (int message : {151, 152, 155, 400, 401, 402, 403, 410, 411, 440, 441, 442, 443, 444, 496, 497}) {
-        // A count in a text is shown with its largest value (every slot of the library).
+    for (int message : {151, 152, 155, 400, 401, 402, 403, 410, 411, 412, 413,
+                        414, 415, 416, 417, 418, 419, 440, 441, 442, 443, 444, 496, 497}) {
+        // A count in a text is shown with its largest value (every slot of the library), a name
+        // with the longest part a message quotes, in wide letters.
         Text text = c.language.text(message);
-        if (const size_t at = text.find(u"%1"); at != Text::npos) text.replace(at, 2, u"219660");
+        const Text value = message == 413 ? Text(8, u'\u5B8F') + u"\u2026" : Text(u"219660");
+        if (const size_t at = text.find(u"%1"); at != Text::npos) text.replace(at, 2, value);
         auto dialog =
             std::make_unique<CAttentionDlg>(c.language, c.language.text(150), text, nullptr);
         dialog->ShowModeless();

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "TextFitRegistry.h"
-#include "app/LanguageFiles.h"
+#include "settings/LanguageFiles.h"
 #include "platform/QtTestApp.h"
 #include "settings/TestFiles.h"
 #include "ui/CDlgBase.h"

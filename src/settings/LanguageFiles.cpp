@@ -1,4 +1,4 @@
-#include "app/LanguageFiles.h"
+#include "settings/LanguageFiles.h"
 
 #include <filesystem>
 

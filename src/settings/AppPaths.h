@@ -1,5 +1,6 @@
-// Where the program finds itself and keeps its files: the folder of the executable, the folder of
-// its skins and user guide, the per-user data folder and the user's configuration folder.
+// Where the programs find themselves and keep their files: the folder of the executable, the
+// folder of its skins and user guide, the per-user data folder that the window and vexmoctl share
+// and the user's configuration folder.
 #pragma once
 
 #include <string>

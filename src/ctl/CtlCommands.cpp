@@ -581,7 +581,8 @@ std::string CtlUsage() {
         "\nWhen the Vexmo window runs, the command goes to it; otherwise vexmoctl applies it\n"
         "to the mouse and the files itself.\n"
         "exit status: 0 done, 1 bad usage or refused value, 2 no mouse found, 3 the mouse\n"
-        "cannot be opened, 4 the window did not answer in time\n";
+        "cannot be opened, 4 the window did not take the command in time (nothing was done),\n"
+        "5 the window took it but gave no result in time\n";
     return text;
 }
 

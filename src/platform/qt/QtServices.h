@@ -1,16 +1,19 @@
 // The production platform services on Qt: window hosts on QWidget, the screen facts in device
-// pixels, QFileDialog, QSystemTrayIcon with a QMenu, desktop links, the single-instance lock
-// (a lock file and a Unix socket) and the key routing that feeds keyboard hooks and key filters.
+// pixels, QFileDialog (Qt's own, cancelled when the program ends), QSystemTrayIcon with a QMenu,
+// desktop links, the single-instance lock (flock on a file beside the data and a private Unix
+// socket) and the key routing that feeds keyboard hooks and key filters.
 // Construct it after the QApplication (with Qt's own high-DPI scaling turned off).
 #pragma once
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 #include "platform/InstancePaths.h"
 #include "platform/Services.h"
 
+class QFileDialog;
 class QSystemTrayIcon;
 
 namespace vexmo::platform::qt {
@@ -52,7 +55,10 @@ public:
     Tray& tray() override { return tray_; }
     void openUrl(const std::string& url) override;
     void openMouseSettings() override;
-    std::unique_ptr<InstanceLock> claimInstance(const std::string& lockName) override;
+    using Services::claimInstance;
+    std::unique_ptr<InstanceLock> claimInstance(const std::string& lockName,
+                                                const std::string& lockFolder) override;
+    void closeFileDialogs() override;
 
     // The desktop's mouse settings panel as a program and its arguments; empty when none.
     static QStringList MouseSettingsCommand();
@@ -64,6 +70,7 @@ private:
     std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool save);
 
     QElapsedTimer clock_;
+    std::vector<QPointer<QFileDialog>> fileDialogs_;  // open, innermost last
     QtTray tray_;
     Services* previous_;
     // The key event last routed: one event reaches the filter again on each parent it climbs to.
@@ -71,9 +78,5 @@ private:
     quint64 lastKeyStamp_ = 0;
     quint64 lastKeySignature_ = 0;
 };
-
-// The lock file and socket names in the runtime folder for a lock name.
-using platform::InstanceLockPath;
-using platform::InstanceServerPath;
 
 }  // namespace vexmo::platform::qt

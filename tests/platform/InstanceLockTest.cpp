@@ -371,7 +371,8 @@ protected:
         makeFolder(dir.dir() + "run", 0700);
         fs::create_directories(dir.dir() + "config");
         runtime.emplace("XDG_RUNTIME_DIR", (dir.dir() + "run").c_str());
-        first = services.claimInstance(kName, dir.dir() + "config");
+        services.emplace();
+        first = services->claimInstance(kName, dir.dir() + "config");
         ASSERT_TRUE(first->isFirst());
         first->onRequest([this](const std::string& line, InstanceLock::Reply reply) {
             lines.push_back(line);
@@ -392,7 +393,7 @@ protected:
 
     TempDir dir;
     std::optional<ScopedEnv> runtime;
-    qt::QtServices services;
+    std::optional<qt::QtServices> services;  // after the application object
     std::unique_ptr<InstanceLock> first;
     std::string socketPath;
     std::vector<std::string> lines;
@@ -420,21 +421,22 @@ TEST_F(QtInstanceServer, ATooLongRequestIsDroppedUnread) {
 // Connections beyond the limit make the oldest silent ones go; a request still gets through.
 TEST_F(QtInstanceServer, SilentConnectionsBeyondTheLimitGiveWay) {
     std::vector<int> silent;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 40; ++i)
         silent.push_back(connect());
-        settle();
+    const int asking = connect();
+    SendAll(asking, "status\n", 1000);
+    for (int i = 0; i < 2000 && lines.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QCoreApplication::processEvents();
     }
+    ASSERT_EQ(lines, std::vector<std::string>{"status\n"});
     int dropped = 0;
     for (const int fd : silent) {
         char c;
         const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) ++dropped;
     }
-    EXPECT_GE(dropped, 8);  // at most 32 are served at once
-    const int asking = connect();
-    SendAll(asking, "status\n", 1000);
-    settle();
-    ASSERT_EQ(lines, std::vector<std::string>{"status\n"});
+    EXPECT_GE(dropped, 9);  // at most 32 are served at once
     waiting.back()("fine");
     char answer[16] = {};
     ASSERT_TRUE(WaitFor(asking, POLLIN, 5000));

@@ -46,10 +46,11 @@ constexpr qsizetype kMaxRequest = 64 * 1024;  // a longer request line is refuse
 constexpr qsizetype kMaxAfterRequest = 4096;  // what a client may send after its request
 constexpr size_t kMaxClients = 32;            // connections served at once
 constexpr int kIdleMs = 3000;                 // a connection must send its request within this
+constexpr int kGiveWayMs = 50;  // when full, one silent this long gives way to a newcomer
 constexpr int kSweepMs = 500;
 constexpr int kSendMs = 200;         // the longest the window waits to hand a line over
 constexpr int kAcceptPauseMs = 100;  // when no descriptor is left to take a connection with
-constexpr int kBacklog = 128;
+constexpr int kBacklog = 64;
 constexpr qsizetype kMaxReply = 1024 * 1024;
 
 // True when the other end has closed the connection both ways (not only stopped sending).
@@ -166,10 +167,16 @@ private:
 
     void Accept() {
         for (;;) {
-            // When full, the oldest connection still silent makes room; when every one waits
-            // for its answer, the rest wait in the kernel's queue.
+            // When full, the oldest connection silent for a while makes room; otherwise the rest
+            // wait in the kernel's queue until one ends.
             if (openClients() >= kMaxClients && !DropOldestIdle()) {
                 listener_->setEnabled(false);
+                // Taken up again when a connection ends, or when a silent one may give way.
+                if (const int64_t due = OldestSilentSince(); due >= 0) {
+                    const int64_t wait = std::max<int64_t>(due + kGiveWayMs - MonotonicMs(), 1);
+                    QTimer::singleShot(static_cast<int>(wait), &context_,
+                                       [this] { ResumeAccepting(); });
+                }
                 return;
             }
             const int fd = ::accept4(server_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -192,8 +199,11 @@ private:
                              [this, weak = std::weak_ptr<Client>(client)] {
                                  if (const auto c = weak.lock()) Read(c);
                              });
-            clients_.push_back(std::move(client));
+            clients_.push_back(client);
             if (!sweep_.isActive()) sweep_.start();
+            // A program sends its request as soon as it is connected: take it now, so that it
+            // does not count as silent.
+            Read(client);
         }
     }
 
@@ -219,10 +229,21 @@ private:
         Accept();
     }
 
+    // When the oldest connection that has sent nothing came; -1 for none.
+    int64_t OldestSilentSince() const {
+        int64_t oldest = -1;
+        for (const auto& c : clients_) {
+            if (!c->closed && !c->taken && (oldest < 0 || c->since < oldest)) oldest = c->since;
+        }
+        return oldest;
+    }
+
     bool DropOldestIdle() {
         Client* oldest = nullptr;
+        const int64_t silentSince = MonotonicMs() - kGiveWayMs;
         for (const auto& c : clients_) {
-            if (!c->closed && !c->taken && (oldest == nullptr || c->since < oldest->since))
+            if (!c->closed && !c->taken && c->since <= silentSince &&
+                (oldest == nullptr || c->since < oldest->since))
                 oldest = c.get();
         }
         if (oldest != nullptr) Close(*oldest);
@@ -236,6 +257,7 @@ private:
             if (!c->closed && !c->taken && now - c->since >= kIdleMs) Close(*c);
         }
         if (clients_.empty()) sweep_.stop();
+        ResumeAccepting();  // silent ones may give way now
     }
 
     void Read(const std::shared_ptr<Client>& client) {

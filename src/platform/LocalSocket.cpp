@@ -1,8 +1,10 @@
 #include "platform/LocalSocket.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -282,6 +284,20 @@ bool SendAll(int fd, std::string_view data, int timeoutMs) {
         }
     }
     return true;
+}
+
+int FreeDescriptors() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (folder == nullptr) return 0;
+    long open = -1;  // the folder's own descriptor is not counted
+    while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_name[0] != '.') ++open;
+    }
+    ::closedir(folder);
+    const long long free = static_cast<long long>(limit.rlim_cur) - open;
+    return static_cast<int>(std::clamp<long long>(free, 0, 1 << 30));
 }
 
 int64_t MonotonicMs() {

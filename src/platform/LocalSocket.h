@@ -69,6 +69,9 @@ bool WaitFor(int fd, short events, int timeoutMs);
 // Writes all of data, waiting at most timeoutMs whenever the socket is full; false when the
 // peer has gone or the time ran out.
 bool SendAll(int fd, std::string_view data, int timeoutMs);
+// How many more file descriptors this process may open (its limit less those open); 0 when
+// that cannot be told.
+int FreeDescriptors();
 // Milliseconds on the machine's monotonic clock, the same in every process: deadlines that
 // programs hand each other are on it.
 int64_t MonotonicMs();

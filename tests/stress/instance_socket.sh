@@ -13,7 +13,8 @@
 #  - a command over 64 KB is refused with status 1;
 #  - SIGTERM with a file dialog open ends the program within a second, the pending change saved;
 #  - an empty lock file left by a crash does not keep the program from starting;
-#  - with almost no file descriptors left, connections do not make the window spin;
+#  - with few file descriptors left, a flood of connections never takes the program's own: it
+#    paints, saves, answers and does not spin;
 #  - SIGTERM always ends it.
 #   instance_socket.sh VEXMO VEXMOCTL ABUSE [LOOP_COMMANDS]
 set -u
@@ -214,24 +215,31 @@ below "$stop_seconds" 1.001 || fail "it took ${stop_seconds} s to end"
 profile_has "PowerDownTime=7" || fail "the pending change was not written"
 profile_has "DPILevelIndication1Valuer=$last_colour" || fail "the loop's last colour $last_colour was lost"
 
-# --- An empty lock file from a crash locks nobody out; with almost no descriptors left the
-# window neither spins nor stops answering.
+# --- An empty lock file from a crash locks nobody out; with few descriptors left, a flood of
+# connections never takes the program's own: it still paints (a progress window), saves and
+# answers, and does not spin.
 : >"$lock"
 start_window 1024
 descriptors=$(ls "/proc/$vexmo_pid/fd" | wc -l)
 stop_window 30
-limit=$((descriptors + 6))
+limit=$((descriptors + 24))
 : >"$lock"
 start_window "$limit"
 echo "restarted over an empty lock file; now with ulimit -n $limit ($descriptors in use at rest)"
+timeout 20 "$vexmoctl" sleep 8 >/dev/null || fail "vexmoctl sleep 8 failed"
 ticks=$(cpu_ticks)
-"$abuse" "$socket" idle 300 5 >"$work/idle.txt"
+"$abuse" "$socket" idle 3000 14 >"$work/idle.txt" &
+idle_pid=$!
+sleep 2
+timeout 20 "$vexmoctl" dpi colour 3 123456 >/dev/null || fail "a change among the connections failed"
+wait "$idle_pid"
 cpu_seconds=$(cpu_seconds_since "$ticks")
 cat "$work/idle.txt"
-echo "out of descriptors: the window used ${cpu_seconds} s of CPU in 5 s"
-below "$cpu_seconds" 2.5 || fail "the window spun on accept: ${cpu_seconds} s of CPU"
-sleep 4  # the idle connections are dropped
-timeout 20 "$vexmoctl" status >/dev/null || fail "the window stopped answering after running out of descriptors"
+echo "few descriptors: the window used ${cpu_seconds} s of CPU in 14 s"
+below "$cpu_seconds" 5 || fail "the window spun: ${cpu_seconds} s of CPU"
+profile_has "PowerDownTime=8" || fail "the change was not saved while the connections came"
+timeout 20 "$vexmoctl" status >/dev/null || fail "the window stopped answering"
 stop_window 30
 [[ "$status" == 0 ]] || fail "the program ended with status $status"
+profile_has "DPILevelIndication2Valuer=123456" || fail "the change made among the connections was lost"
 echo "ok"

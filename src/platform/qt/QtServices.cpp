@@ -45,7 +45,10 @@ const std::string kActivateAnswer = "ok\n";
 constexpr qsizetype kMaxRequest = 64 * 1024;  // a longer request line is refused
 constexpr qsizetype kMaxAfterRequest = 4096;  // what a client may send after its request
 constexpr size_t kMaxClients = 32;            // connections served at once
-constexpr int kIdleMs = 3000;                 // a connection must send its request within this
+// Descriptors always left to the program itself: without them Qt cannot even paint (its X
+// backing store waits for ever), nor can the files be saved.
+constexpr int kReservedDescriptors = 16;
+constexpr int kIdleMs = 3000;   // a connection must send its request within this
 constexpr int kGiveWayMs = 50;  // when full, one silent this long gives way to a newcomer
 constexpr int kSweepMs = 500;
 constexpr int kSendMs = 200;         // the longest the window waits to hand a line over
@@ -168,17 +171,21 @@ private:
     void Accept() {
         for (;;) {
             // When full, the oldest connection silent for a while makes room; otherwise the rest
-            // wait in the kernel's queue until one ends.
-            if (openClients() >= kMaxClients && !DropOldestIdle()) {
+            // wait in the kernel's queue until one ends. Full is also when taking one more would
+            // leave the program too few descriptors of its own.
+            const bool full =
+                openClients() >= kMaxClients || FreeDescriptors() <= kReservedDescriptors;
+            if (full && !DropOldestIdle()) {
                 listener_->setEnabled(false);
-                // Taken up again when a connection ends, or when a silent one may give way.
-                if (const int64_t due = OldestSilentSince(); due >= 0) {
-                    const int64_t wait = std::max<int64_t>(due + kGiveWayMs - MonotonicMs(), 1);
-                    QTimer::singleShot(static_cast<int>(wait), &context_,
-                                       [this] { ResumeAccepting(); });
-                }
+                // Taken up again when a connection ends, when a silent one may give way, or
+                // (descriptors short with none to drop) a little later.
+                const int64_t due = OldestSilentSince();
+                const int64_t wait = due >= 0 ? due + kGiveWayMs - MonotonicMs() : kAcceptPauseMs;
+                QTimer::singleShot(static_cast<int>(std::max<int64_t>(wait, 1)), &context_,
+                                   [this] { ResumeAccepting(); });
                 return;
             }
+            if (full) continue;  // one gave way: look again
             const int fd = ::accept4(server_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0) {
                 if (errno == EINTR || errno == ECONNABORTED) continue;

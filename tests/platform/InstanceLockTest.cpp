@@ -138,8 +138,8 @@ TEST(InstanceLockFile, HeldUntilItsHolderEndsAndNamedByItsRecord) {
     }
     // A holder in another process, killed: the kernel lets the lock go with it.
     QProcess holder;
-    holder.start("sh", {"-c", "exec 9>>\"$0\" && flock -x 9 && exec sleep 60",
-                        QString::fromStdString(path)});
+    // flock(1) without forking: the one process that holds the lock becomes `sleep`.
+    holder.start("flock", {"-x", "-F", QString::fromStdString(path), "sleep", "60"});
     ASSERT_TRUE(holder.waitForStarted());
     InstanceLockFile lock(path);
     bool held = false;

@@ -8,7 +8,28 @@
 namespace vexmo {
 
 void CtlWindowTarget::Take(const std::string& line, platform::InstanceLock::Reply reply) {
-    window_.RunInTurn([this, line, reply = std::move(reply)] { reply(Answer(line)); });
+    window_.RunInTurn([this, line, reply = std::move(reply)] { Serve(line, reply); });
+}
+
+void CtlWindowTarget::Serve(const std::string& line, const platform::InstanceLock::Reply& reply) {
+    int64_t deadline = 0;
+    bool mismatch = false;
+    if (!DecodeRequest(line, &mismatch, &deadline)) {
+        reply(Answer(line));  // the refusal
+        return;
+    }
+    // The tool gives up when the deadline passes without word that its request was taken. The
+    // word goes first and the clock is read after it: a request still carried out was announced
+    // in time, and one the tool gave up on (or that has no tool left to tell) is not.
+    const bool told = reply.note(EncodeTaken());
+    if (!told || (deadline != 0 && platform::services().sharedClockMs() >= deadline)) {
+        reply(EncodeReply({kCtlNoAnswer,
+                           {},
+                           "vexmoctl: the request came after its deadline and was not carried "
+                           "out\n"}));
+        return;
+    }
+    reply(Answer(line));
 }
 
 std::string CtlWindowTarget::Answer(const std::string& line) {

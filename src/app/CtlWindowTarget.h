@@ -1,6 +1,7 @@
 // The window's side of vexmoctl: a request line from the instance socket is run on the main
 // window's own state and handlers, so its display, upload shadows and deferred save stay right.
-// Requests take their turn: one at a time, never inside a progress window's loop.
+// Requests take their turn: one at a time, never inside a progress window's loop; one whose
+// deadline has passed by then, or whose tool has gone, is not carried out.
 #pragma once
 
 #include <string>
@@ -21,6 +22,8 @@ public:
     void Take(const std::string& line, platform::InstanceLock::Reply reply);
     // Runs one request line now and returns the reply line.
     std::string Answer(const std::string& line);
+    // Runs the request line now if its tool is still waiting for it, answering through reply.
+    void Serve(const std::string& line, const platform::InstanceLock::Reply& reply);
 
     ConfigModel& model() override;
     MacroLibrary& library() override;

@@ -263,7 +263,8 @@ std::string CtlUsage() {
         "reports: -v then shows none of them (the window's own VEXMO_HID_TRACE has them).\n"
         "Otherwise vexmoctl applies the command to the mouse and the files itself.\n"
         "\nexit status: 0 done, 1 bad usage or refused value, 2 no mouse found, 3 the mouse\n"
-        "cannot be opened, 4 the window did not answer in time\n";
+        "cannot be opened, 4 the window did not take the command in time (nothing was done),\n"
+        "5 the window took it but gave no result in time\n";
     return text;
 }
 

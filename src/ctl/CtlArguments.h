@@ -17,7 +17,9 @@ enum CtlExit : int {
     kCtlRefused = 1,     // bad usage or a refused value; the reason on stderr
     kCtlNoMouse = 2,     // no mouse found
     kCtlCannotOpen = 3,  // the mouse is there but cannot be opened
-    kCtlNoAnswer = 4,    // the window did not answer in time
+    kCtlNoAnswer = 4,    // the window did not take the command in time: nothing was done
+    // The window took the command but its result did not come in time.
+    kCtlTakenNoAnswer = 5,
 };
 
 struct CtlResult {

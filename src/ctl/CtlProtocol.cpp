@@ -24,11 +24,23 @@ std::optional<QJsonObject> object(const std::string& text) {
 
 }  // namespace
 
-std::string EncodeRequest(const CtlRequest& request) {
+std::string EncodeRequest(const CtlRequest& request, int64_t deadlineMs) {
     QJsonArray args;
     for (const std::string& arg : request.args)
         args.append(QString::fromStdString(arg));
-    return line({{kVersionKey, kCtlProtocolVersion}, {"args", args}, {"json", request.json}});
+    QJsonObject object{{kVersionKey, kCtlProtocolVersion}, {"args", args}, {"json", request.json}};
+    if (deadlineMs > 0) object.insert("deadline", static_cast<double>(deadlineMs));
+    return line(object);
+}
+
+std::string EncodeTaken() {
+    return line({{kVersionKey, kCtlProtocolVersion}, {"taken", true}});
+}
+
+bool IsTakenLine(const std::string& text) {
+    const auto json = object(text);
+    return json && json->value(kVersionKey).toInt() == kCtlProtocolVersion &&
+           json->value("taken").toBool(false);
 }
 
 std::string EncodeReply(const CtlResult& result) {
@@ -38,8 +50,10 @@ std::string EncodeReply(const CtlResult& result) {
                  {"err", QString::fromStdString(result.err)}});
 }
 
-std::optional<CtlRequest> DecodeRequest(const std::string& text, bool* versionMismatch) {
+std::optional<CtlRequest> DecodeRequest(const std::string& text, bool* versionMismatch,
+                                        int64_t* deadlineMs) {
     if (versionMismatch) *versionMismatch = false;
+    if (deadlineMs) *deadlineMs = 0;
     const auto json = object(text);
     if (!json || !json->value(kVersionKey).isDouble()) return std::nullopt;
     if (json->value(kVersionKey).toInt() != kCtlProtocolVersion) {
@@ -53,6 +67,15 @@ std::optional<CtlRequest> DecodeRequest(const std::string& text, bool* versionMi
         request.args.push_back(arg.toString().toStdString());
     }
     request.json = json->value("json").toBool(false);
+    const QJsonValue deadline = json->value("deadline");
+    if (!deadline.isUndefined()) {
+        // A time on the monotonic clock: a whole positive number of milliseconds.
+        const double ms = deadline.toDouble(-1);
+        if (!deadline.isDouble() || ms < 1 || ms > 9.0e15 ||
+            ms != static_cast<double>(static_cast<int64_t>(ms)))
+            return std::nullopt;
+        if (deadlineMs) *deadlineMs = static_cast<int64_t>(ms);
+    }
     return request;
 }
 

@@ -1,12 +1,12 @@
 # vexmoctl: the command-line tool. Its library serves the tool and the window's side of the
-# request protocol; it links the core and Qt Core/Network only, never Qt Widgets.
+# request protocol; it links the core and Qt Core only, never Qt Widgets.
 add_library(vexmo_ctl STATIC
     ${CMAKE_CURRENT_LIST_DIR}/CtlClient.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CtlCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CtlProtocol.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CtlStandalone.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CtlTarget.h)
-target_link_libraries(vexmo_ctl PUBLIC vexmo_core Qt6::Core Qt6::Network)
+target_link_libraries(vexmo_ctl PUBLIC vexmo_core Qt6::Core)
 target_link_libraries(vexmo_gui PUBLIC vexmo_ctl)
 
 add_executable(vexmoctl ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

@@ -1,30 +1,36 @@
 // vexmoctl: the mouse from the command line. With the window running the command goes to the
-// window; otherwise the tool applies it itself under the window's instance lock.
+// window; otherwise the tool applies it itself under the window's instance lock, which lies
+// beside the data (so it is seen whatever the environment, from cron, su or ssh too).
 
-#include <QLockFile>
-#include <QThread>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "ctl/CtlClient.h"
 #include "ctl/CtlCommands.h"
+#include "ctl/CtlProtocol.h"
 #include "ctl/CtlStandalone.h"
 #include "device/hid/HidrawBackend.h"
 #include "device/hid/TracingBackend.h"
 #include "device/hid/VirtualMouse.h"
+#include "platform/InstanceLockFile.h"
 #include "platform/InstancePaths.h"
+#include "platform/LocalSocket.h"
 #include "settings/AppPaths.h"
 
 namespace {
 
 using namespace vexmo;
 
-constexpr int kAnswerTimeoutMs = 5000;
+constexpr int kTakeTimeoutMs = 5000;  // the window must take the command within this
+constexpr int kAnswerWaitMs = 30000;  // and, once it has, answer within this
 constexpr int kRetryMs = 25;
 
 int print(const CtlResult& result) {
@@ -39,7 +45,8 @@ std::string env(const char* name) {
 }
 
 // verbose: every report also goes to stderr, in the trace's lines.
-int runStandalone(const CtlRequest& request, bool demo, bool verbose) {
+int runStandalone(const CtlRequest& request, bool demo, bool verbose,
+                  const std::string& dataDirectory) {
     SteadyClock clock;
     std::unique_ptr<hid::HidBackend> inner;
     if (demo) {
@@ -63,7 +70,7 @@ int runStandalone(const CtlRequest& request, bool demo, bool verbose) {
         backend = shown.get();
     }
     const char* lang = std::getenv("LANG");
-    CtlStandalone tool({DefaultDataDirectory(), lang ? lang : ""}, *backend, clock);
+    CtlStandalone tool({dataDirectory, lang ? lang : ""}, *backend, clock);
     return print(tool.Run(request));
 }
 
@@ -88,35 +95,84 @@ int main(int argc, char** argv) {
     std::error_code ec;
     MakeFileOperandsAbsolute(request, std::filesystem::current_path(ec).string());
 
-    const QString lockPath = platform::InstanceLockPath(platform::kInstanceLockName);
-    const std::string serverPath =
-        platform::InstanceServerPath(platform::kInstanceLockName).toStdString();
-    const auto start = std::chrono::steady_clock::now();
-    const auto elapsedMs = [&] {
-        return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::steady_clock::now() - start)
-                                    .count());
-    };
+    using platform::MonotonicMs;
+    const int64_t deadline = MonotonicMs() + kTakeTimeoutMs;
+    // The window reads no longer request: refused here, plainly, with or without a window.
+    if (const size_t size = EncodeRequest(request, deadline).size(); size > kCtlMaxRequestBytes) {
+        return print({kCtlRefused,
+                      {},
+                      "vexmoctl: the command is too long (" + std::to_string(size) +
+                          " bytes; at most " + std::to_string(kCtlMaxRequestBytes / 1024) +
+                          " KB)\n"});
+    }
+
+    const std::string dataDirectory = DefaultDataDirectory();
+    EnsureDataDirectory(dataDirectory);
+    const std::string lockFolder = dataDirectory + "config";
+    platform::InstanceLockFile lock(
+        platform::InstanceLockPath(lockFolder, platform::kInstanceLockName));
+    const std::string socketName =
+        platform::InstanceSocketName(lockFolder, platform::kInstanceLockName);
     // One writer at a time: the window (or another vexmoctl) holds the lock while it runs.
     for (;;) {
-        QLockFile lock(lockPath);
-        lock.setStaleLockTime(0);  // a lock left by a dead process is taken over
-        if (lock.tryLock(0)) return runStandalone(request, demo, verbose);
-        const int left = kAnswerTimeoutMs - elapsedMs();
-        if (left <= 0) break;
-        const CtlSendResult sent = SendToWindow(serverPath, request, left);
-        if (sent.outcome == CtlSendOutcome::Answered) {
-            // The window talks to the mouse itself; its reports never pass through here.
-            if (verbose)
-                std::fputs(
-                    "vexmoctl: the running Vexmo window applied the command; the reports it sent "
-                    "are in its own trace (VEXMO_HID_TRACE=FILE when it starts)\n",
-                    stderr);
-            return print(sent.result);
+        switch (lock.claim()) {
+            case platform::InstanceLockFile::Claim::Taken:
+                lock.record({static_cast<long>(::getpid()), "vexmoctl", {}});
+                [[fallthrough]];
+            case platform::InstanceLockFile::Claim::Unavailable:
+                // Without a lock file (a folder nobody can write) there is nothing to guard.
+                return runStandalone(request, demo, verbose, dataDirectory);
+            case platform::InstanceLockFile::Claim::Refused:
+                return print(
+                    {kCtlRefused, {}, "vexmoctl: " + lock.problem() + "; nothing was done\n"});
+            case platform::InstanceLockFile::Claim::Held:
+                break;
         }
-        if (sent.outcome == CtlSendOutcome::NoAnswer) break;
+        // The window's socket, as its record names it; a window that could not write its record
+        // listens where this tool would look.
+        const auto holder = lock.holder();
+        std::string socketPath;
+        if (holder && !holder->socketPath.empty()) {
+            socketPath = holder->socketPath;
+        } else if (!holder || holder->program != "vexmoctl") {
+            socketPath = platform::PrivateFolder::Runtime().path() + "/" + socketName;
+        }
+        if (!socketPath.empty()) {
+            const CtlSendResult sent = SendToWindow(socketPath, request, deadline, kAnswerWaitMs);
+            switch (sent.outcome) {
+                case CtlSendOutcome::Answered:
+                    // The window talks to the mouse itself; its reports never pass through here.
+                    if (verbose)
+                        std::fputs(
+                            "vexmoctl: the running Vexmo window applied the command; the reports "
+                            "it sent are in its own trace (VEXMO_HID_TRACE=FILE when it starts)\n",
+                            stderr);
+                    return print(sent.result);
+                case CtlSendOutcome::Unsafe:
+                    return print({kCtlNoAnswer,
+                                  {},
+                                  "vexmoctl: cannot reach the Vexmo window safely: " +
+                                      sent.problem + "; nothing was done\n"});
+                case CtlSendOutcome::NotTaken:
+                    return print({kCtlNoAnswer,
+                                  {},
+                                  "vexmoctl: the Vexmo window did not take the command in time; "
+                                  "nothing was done\n"});
+                case CtlSendOutcome::TakenNoAnswer:
+                    return print({kCtlTakenNoAnswer,
+                                  {},
+                                  "vexmoctl: the Vexmo window took the command but gave no "
+                                  "result in time; it is being carried out\n"});
+                case CtlSendOutcome::NoServer:
+                    break;
+            }
+        }
         // The holder is starting up or is another vexmoctl: try again shortly.
-        QThread::msleep(kRetryMs);
+        if (MonotonicMs() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
     }
-    return print({kCtlNoAnswer, {}, "vexmoctl: the Vexmo window did not answer in time\n"});
+    return print({kCtlNoAnswer,
+                  {},
+                  "vexmoctl: the Vexmo window did not take the command in time; nothing was "
+                  "done\n"});
 }

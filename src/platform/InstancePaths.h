@@ -1,35 +1,21 @@
-// Where the single running instance keeps its lock file and its local socket: the user's runtime
-// folder, named after the lock. Shared by the window and the command-line tool, so it needs only
-// Qt Core.
+// The names of the single running instance: its lock, kept beside the data it guards (the data
+// folder's config/), and its local socket in the runtime folder. Shared by the window and the
+// command-line tool; plain C++.
 #pragma once
 
-#include <QDir>
-#include <QStandardPaths>
-#include <QString>
 #include <string>
 
 namespace vexmo::platform {
 
-// The instance lock's name: one program per user holds it.
+// The instance lock's name: one program per data folder holds it.
 constexpr const char* kInstanceLockName = "20210610 Mouse 33XX";
 
-inline QString InstanceFileStem(const std::string& lockName) {
-    QString name = QString::fromStdString(lockName);
-    for (QChar& c : name) {
-        if (!c.isLetterOrNumber() && c != '-' && c != '_') c = '_';
-    }
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    QDir().mkpath(folder);
-    return folder + "/" + name;
-}
-
-inline QString InstanceLockPath(const std::string& lockName) {
-    return InstanceFileStem(lockName) + ".lock";
-}
-
-inline QString InstanceServerPath(const std::string& lockName) {
-    return InstanceFileStem(lockName) + ".socket";
-}
+// The lock name as a file name: letters, digits, '-' and '_'.
+std::string InstanceFileStem(const std::string& lockName);
+// The lock file in lockFolder.
+std::string InstanceLockPath(const std::string& lockFolder, const std::string& lockName);
+// The socket's name in the runtime folder. It carries a digest of the lock folder, so windows
+// of different data folders never take each other's socket.
+std::string InstanceSocketName(const std::string& lockFolder, const std::string& lockName);
 
 }  // namespace vexmo::platform

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/KeyboardHook.h"
+#include "platform/LocalSocket.h"
 
 namespace vexmo::platform {
 
@@ -21,6 +22,10 @@ void setServices(Services* s) {
 }
 bool hasServices() {
     return gServices != nullptr;
+}
+
+int64_t Services::sharedClockMs() const {
+    return MonotonicMs();
 }
 
 double Services::uiScaleFor(const QSize& area) {

@@ -76,23 +76,50 @@ struct ProcessResult {
     bool ok() const { return started && exitCode == 0; }
 };
 
+// Who holds the single-instance lock, as its record names it.
+struct InstanceHolder {
+    long pid = 0;
+    std::string program;  // "vexmo", "vexmoctl", or empty when unknown
+};
+
 // Result of claiming the single-instance lock.
 class InstanceLock {
 public:
+    // The way back to the program that sent a request. note() sends a line before the answer
+    // (that the request is taken, say) and tells whether the program can still be reached; the
+    // call operator sends the answer, which ends the exchange, once.
+    class Reply {
+    public:
+        using Send = std::function<bool(const std::string& line, bool last)>;
+        Reply() = default;
+        explicit Reply(Send send) : send_(std::move(send)) {}
+        bool note(const std::string& line) const { return send_ && send_(line, false); }
+        void operator()(const std::string& line) const {
+            if (send_) send_(line, true);
+        }
+
+    private:
+        Send send_;
+    };
+
     virtual ~InstanceLock() = default;
     // True when this process holds the lock (it is the first instance).
     virtual bool isFirst() const = 0;
+    // Later instance: who holds the lock, when its record can be read.
+    virtual std::optional<InstanceHolder> holder() const = 0;
+    // What the user should hear about the lock or the socket: why the lock could not be had, or
+    // why other programs cannot reach this instance. Empty when all is well.
+    virtual std::string problem() const { return {}; }
     // First instance: called on the window thread when a later start asks to be replaced by it.
     virtual void onActivationRequest(std::function<void()> handler) = 0;
     // Later instance: asks the first one to show itself; true when it answered.
     virtual bool requestActivation() = 0;
-    // Sends the reply line to the program that asked; once, at any time while the lock lives.
-    using Reply = std::function<void(const std::string& line)>;
     // First instance: takes the one-line requests of other programs (the command-line tool) on
     // the window thread. The handler may answer at once or later (a request that must wait its
     // turn); the asking program waits for the answer.
     virtual void onRequest(std::function<void(const std::string& line, Reply reply)> handler) = 0;
-    // Later instance: sends a request line to the first one; its reply, or nullopt without one.
+    // Later instance: sends a request line to the first one; its answer (the last line it sent),
+    // or nullopt without one.
     virtual std::optional<std::string> request(const std::string& line) = 0;
 };
 
@@ -123,7 +150,18 @@ public:
     // Hands an address to the desktop's launcher; false when no launcher could be started.
     virtual bool openUrl(const std::string& url) = 0;
     virtual void openMouseSettings() = 0;
-    virtual std::unique_ptr<InstanceLock> claimInstance(const std::string& lockName) = 0;
+    // The single-instance lock lockName, kept in lockFolder beside the data it guards (empty: the
+    // runtime folder).
+    virtual std::unique_ptr<InstanceLock> claimInstance(const std::string& lockName,
+                                                        const std::string& lockFolder) = 0;
+    std::unique_ptr<InstanceLock> claimInstance(const std::string& lockName) {
+        return claimInstance(lockName, std::string());
+    }
+    // Milliseconds on the clock every process of the machine shares (the monotonic clock; the
+    // test backend's virtual one): the deadlines other programs put in their requests are on it.
+    virtual int64_t sharedClockMs() const;
+    // Cancels every open file dialog, as the program ends: each returns as if cancelled.
+    virtual void closeFileDialogs() {}
     // Takes a detached host; a backend may keep it until no callback of it can be running.
     virtual void retireHost(std::unique_ptr<WindowHost> host) {}
 

@@ -1,5 +1,4 @@
 target_sources(vexmo_gui PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/InstancePaths.h
     ${CMAKE_CURRENT_LIST_DIR}/KeyMap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardHook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Services.cpp

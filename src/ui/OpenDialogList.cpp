@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Services.h"
 #include "platform/Window.h"
 
 namespace vexmo::ui {
@@ -20,6 +21,8 @@ void OpenDialogList::Unregister(platform::Window* dialog) {
 }
 
 void OpenDialogList::CloseAll() {
+    // The platform's file dialogs end with the listed ones (each returns as cancelled).
+    if (platform::hasServices()) platform::services().closeFileDialogs();
     // A dialog that closes leaves the list, so always take the first entry; the bound guards
     // against a dialog that refuses to close.
     for (size_t guard = 0; guard < kSlots && slots_[0] != nullptr; ++guard) {

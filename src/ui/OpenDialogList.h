@@ -20,7 +20,8 @@ public:
     void Register(platform::Window* dialog);
     // Clears the dialog's slot and moves the later entries one slot down.
     void Unregister(platform::Window* dialog);
-    // Sends every listed dialog a close request, first to last, each handled before the next.
+    // Cancels the platform's open file dialogs, then sends every listed dialog a close request,
+    // first to last, each handled before the next.
     void CloseAll();
     void Clear() { slots_.fill(nullptr); }
 

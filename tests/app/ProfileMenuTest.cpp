@@ -468,6 +468,50 @@ TEST_F(ProfileMenu, EndingTheProgramClosesAnOpenNameDialogAsCancelled) {
     EXPECT_EQ(ui::OpenDialogs().size(), 0u);
 }
 
+// The file dialogs end with the program like every other dialog: an exit request (the tray's
+// exit, SIGTERM) or the last unplug while one is open cancels it, the window ends, and the change
+// made before is written on the way out.
+TEST_F(ProfileMenu, EndingTheProgramCancelsAnOpenFileDialog) {
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"exit request", [this] { window->post(msg::kCommand, msg::kExit, 0); }},
+        {"last unplug",
+         [this] {
+             mouse.unplug(0x5B2E);
+             mouse.unplug(0x5B2F);
+         }},
+    };
+    const std::pair<const char*, SubmenuRow> dialogs[] = {{"export", kExportRow},
+                                                          {"import", kImportRow}};
+    for (const auto& [ending, end] : endings) {
+        for (const auto& [dialog, row] : dialogs) {
+            SCOPED_TRACE(std::string(ending) + " during " + dialog);
+            const int cancelled = services.fileDialogsCancelled();
+            services.onModal("CVexmoDlg", [&, row = row, end = end](TestWindow&) {
+                profile().setPowerDownTime(9);
+                window->armDeferredSave();
+                services.holdFileDialog(end);
+                operate(4, row);
+            });
+            EXPECT_EQ(host().runModal(), 1);
+            EXPECT_EQ(services.fileDialogsCancelled(), cancelled + 1);
+            EXPECT_FALSE(services.fileDialogOpen());
+            window->destroy();
+            window->Shutdown();
+            ProfileRecord saved;
+            ASSERT_TRUE(ReadProfileFile(saved, file("default0.psf")));
+            EXPECT_EQ(saved.number(kPowerDownTime), 9);
+            // The next case on a fresh window, with the mouse back.
+            mouse.setHotplugCallback({});
+            window.reset();
+            std::filesystem::remove(file("default0.psf"));
+            mouse.plug(0x5B2E);
+            mouse.plug(0x5B2F);
+            start();
+            services.advance(1000);
+        }
+    }
+}
+
 TEST_F(ProfileMenu, ExportWritesOnlyTheChosenFileAndSaysWhenItCannot) {
     window->model().profiles[2].setValue(kProfileName, u"Aim/Sniper");
     const std::string before[] = {slotFile(0), slotFile(1), slotFile(2), config()};

@@ -224,9 +224,12 @@ TEST_F(CtlWindowTest, TheWindowRefusesBadInputAndSendsNothing) {
 TEST_F(CtlWindowTest, ARequestOfAnotherVersionOrNoRequestIsRefused) {
     const auto later = services.claimInstance(platform::kInstanceLockName);
     const std::pair<std::string, std::string> cases[] = {
-        {R"({"vexmoctl":2,"args":["status"]})", "another version"},
+        {R"({"vexmoctl":1,"args":["status"]})", "another version"},
         {"status", "did not understand"},
-        {R"({"vexmoctl":1,"args":[3]})", "did not understand"},
+        {R"({"vexmoctl":2,"args":[3]})", "did not understand"},
+        {R"({"vexmoctl":2,"args":["status"],"deadline":-5})", "did not understand"},
+        {R"({"vexmoctl":2,"args":["status"],"deadline":"soon"})", "did not understand"},
+        {R"({"vexmoctl":2,"args":["status"],"deadline":1.5})", "did not understand"},
     };
     for (const auto& [line, reason] : cases) {
         const auto reply = DecodeReply(later->request(line).value_or(""));
@@ -234,6 +237,54 @@ TEST_F(CtlWindowTest, ARequestOfAnotherVersionOrNoRequestIsRefused) {
         EXPECT_EQ(reply->code, kCtlRefused) << line;
         EXPECT_NE(reply->err.find(reason), std::string::npos) << reply->err;
     }
+}
+
+// The tool gives up when its deadline passes without word from the window; a request the window
+// reaches only after that (it was stopped, say) is not carried out, and says so.
+TEST_F(CtlWindowTest, ARequestPastItsDeadlineIsNotCarriedOut) {
+    const auto later = services.claimInstance(platform::kInstanceLockName);
+    ASSERT_NE(profile().currentDpiLevel, 2);
+    const int before = profile().currentDpiLevel;
+    const std::string late = EncodeRequest({{"dpi", "level", "3"}, false}, services.nowMs() + 5000);
+    services.sleep(6000);  // the window was stopped; the request waited unread
+    const auto refused = DecodeReply(later->request(late).value_or(""));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->code, kCtlNoAnswer);
+    EXPECT_NE(refused->err.find("not carried out"), std::string::npos) << refused->err;
+    EXPECT_EQ(profile().currentDpiLevel, before);
+    services.advance(11000);
+    EXPECT_EQ(sentCommands(), std::vector<uint8_t>{});
+    EXPECT_FALSE(fileHas("CurrentDPILevelValue=02"));
+    // In time it is.
+    const std::string inTime =
+        EncodeRequest({{"dpi", "level", "3"}, false}, services.nowMs() + 5000);
+    EXPECT_EQ(DecodeReply(later->request(inTime).value_or(""))->code, kCtlDone);
+    EXPECT_EQ(profile().currentDpiLevel, 2);
+}
+
+// A request that waits for its turn behind an upload's progress window past its deadline (the
+// tool has given up by then) is not carried out when its turn comes.
+TEST_F(CtlWindowTest, ARequestWhoseDeadlinePassedWhileItWaitedItsTurnIsNotCarriedOut) {
+    std::optional<std::string> lateReply;
+    bool progressShown = false;
+    ASSERT_NE(profile().currentDpiLevel, 2);
+    const int before = profile().currentDpiLevel;
+    services.onModal("CProgressBarDlg", [&](TestWindow&) {
+        progressShown = true;
+        services.sendRequestAfter(
+            0, platform::kInstanceLockName,
+            EncodeRequest({{"dpi", "level", "3"}, false}, services.nowMs() + 10),
+            [&](std::optional<std::string> reply) { lateReply = std::move(reply); });
+    });
+    EXPECT_EQ(send({"dpi", "colour", "1", "00ff00"}).code, kCtlDone);
+    for (int waited = 0; !lateReply && waited < 100; ++waited)
+        services.advance(100);
+    ASSERT_TRUE(progressShown);
+    ASSERT_TRUE(lateReply.has_value());
+    EXPECT_EQ(DecodeReply(*lateReply)->code, kCtlNoAnswer);
+    EXPECT_EQ(profile().currentDpiLevel, before);
+    services.advance(11000);
+    EXPECT_FALSE(fileHas("CurrentDPILevelValue=02"));
 }
 
 // A DPI switch goes through the window's page write (an odd debounce loses 1, a wake-up value 2

@@ -400,7 +400,8 @@ TEST(QtInstance, ASecondStartAsksTheFirstToShowItselfAndLearnsToExit) {
         QtServices services;
         auto first = services.claimInstance("20210610 Mouse 33XX");
         ASSERT_TRUE(first->isFirst());
-        EXPECT_TRUE(QFile::exists(InstanceLockPath("20210610 Mouse 33XX")));
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(
+            InstanceLockPath(runtime.path().toStdString(), "20210610 Mouse 33XX"))));
         std::atomic<int> activations = 0;
         first->onActivationRequest([&] { ++activations; });
         auto second = services.claimInstance("20210610 Mouse 33XX");

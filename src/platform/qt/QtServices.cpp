@@ -15,7 +15,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLockFile>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
@@ -23,6 +22,7 @@
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
@@ -30,7 +30,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/InstanceLockFile.h"
 #include "platform/InstancePaths.h"
+#include "platform/LocalSocket.h"
 #include "platform/qt/DesktopNotifier.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtWindowHost.h"
@@ -39,108 +41,93 @@ namespace vexmo::platform::qt {
 
 namespace {
 
-constexpr int kAnswerTimeoutMs = 3000;
-const QByteArray kActivateRequest = "activate";  // and, after a blank, an activation token
-constexpr qsizetype kMaxToken = 512;
-const QByteArray kActivateAnswer = "ok\n";
-constexpr qsizetype kMaxRequest = 64 * 1024;  // a request line longer than this is dropped
+constexpr int kAnswerTimeoutMs = 3000;  // how long a later start waits for the first's answer
+const std::string kActivateRequest = "activate";  // and, after a blank, an activation token
+constexpr size_t kMaxToken = 512;
+const std::string kActivateAnswer = "ok\n";
+constexpr qsizetype kMaxRequest = 64 * 1024;  // a longer request line is refused
+constexpr qsizetype kMaxAfterRequest = 4096;  // what a client may send after its request
+constexpr size_t kMaxClients = 32;            // connections served at once
+// Descriptors always left to the program itself: without them Qt cannot even paint (its X
+// backing store waits for ever), nor can the files be saved.
+constexpr int kReservedDescriptors = 16;
+constexpr int kIdleMs = 3000;   // a connection must send its request within this
+constexpr int kGiveWayMs = 50;  // when full, one silent this long gives way to a newcomer
+constexpr int kSweepMs = 500;
+constexpr int kSendMs = 200;         // the longest the window waits to hand a line over
+constexpr int kAcceptPauseMs = 100;  // when no descriptor is left to take a connection with
+constexpr int kBacklog = 64;
+constexpr qsizetype kMaxReply = 1024 * 1024;
 
-// A Unix stream socket at path, connected (client) or listening (server); -1 on failure.
-int UnixSocket(const QString& path, bool listen) {
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    if (name.size() >= static_cast<qsizetype>(sizeof(address.sun_path))) return -1;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    const auto* raw = reinterpret_cast<const sockaddr*>(&address);
-    bool ok;
-    if (listen) {
-        ::unlink(name.constData());  // left over from a crash
-        // Only this user may ask the running instance anything.
-        const mode_t old = ::umask(0077);
-        ok = ::bind(fd, raw, sizeof(address)) == 0 && ::listen(fd, 4) == 0;
-        ::umask(old);
-        ok = ok && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) == 0;
-    } else {
-        ok = ::connect(fd, raw, sizeof(address)) == 0;
-    }
-    if (!ok) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// Waits until fd is readable or writable as asked; false on timeout or error.
-bool WaitFor(int fd, short events, int timeoutMs) {
-    pollfd p{fd, events, 0};
-    int n;
-    do {
-        n = ::poll(&p, 1, timeoutMs);
-    } while (n < 0 && errno == EINTR);
-    return n == 1 && (p.revents & events) != 0;
-}
-
-// Writes all of data to a non-blocking or blocking socket; false on error or timeout.
-bool SendAll(int fd, const QByteArray& data) {
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::send(fd, data.constData() + done,
-                                 static_cast<size_t>(data.size() - done), MSG_NOSIGNAL);
-        if (n > 0) {
-            done += n;
-        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-            if (!WaitFor(fd, POLLOUT, kAnswerTimeoutMs)) return false;
-        } else {
-            return false;
-        }
-    }
-    return true;
+// True when the other end has closed the connection both ways (not only stopped sending).
+bool PeerGone(int fd) {
+    pollfd p{fd, POLLOUT, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR)) != 0;
 }
 
 // An activation token is short printable text without blanks.
-bool IsToken(const QByteArray& token) {
-    return !token.isEmpty() && token.size() <= kMaxToken &&
+bool IsToken(const std::string& token) {
+    return !token.empty() && token.size() <= kMaxToken &&
            std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 127; });
 }
 
 // The token of an activation request line (empty without one); nullopt for any other line.
-std::optional<QByteArray> ActivationToken(const QByteArray& line) {
-    if (!line.startsWith(kActivateRequest) || !line.endsWith('\n')) return std::nullopt;
-    const QByteArray rest = line.mid(kActivateRequest.size()).chopped(1);
-    if (rest.isEmpty()) return QByteArray();
-    if (rest.startsWith(' ') && IsToken(rest.mid(1))) return rest.mid(1);
+std::optional<std::string> ActivationToken(const std::string& line) {
+    if (!line.starts_with(kActivateRequest) || !line.ends_with('\n')) return std::nullopt;
+    const std::string rest = line.substr(kActivateRequest.size(), line.size() - kActivateRequest.size() - 1);
+    if (rest.empty()) return std::string();
+    if (rest.front() == ' ' && IsToken(rest.substr(1))) return rest.substr(1);
     return std::nullopt;
 }
 
-// First instance: holds the lock file and answers activation requests and the command-line
-// tool's one-line requests on a Unix socket (plain POSIX: the program needs no network library
-// for it). Later instance: holds nothing and can send a request.
+// First instance: holds the lock file beside the data and answers activation requests and the
+// command-line tool's one-line requests on a private Unix socket (plain POSIX: the program needs
+// no network library for it). At most kMaxClients connections are served; one that sends no
+// request in time, too much or garbage is dropped; running out of descriptors never makes the
+// window spin. Later instance: holds nothing and sends requests to the socket the lock's record
+// names.
 class QtInstanceLock final : public InstanceLock {
 public:
-    explicit QtInstanceLock(const std::string& lockName)
-        : lock_(InstanceLockPath(lockName)), serverPath_(InstanceServerPath(lockName)) {
-        lock_.setStaleLockTime(0);  // a lock left by a dead process is taken over
-        first_ = lock_.tryLock(0);
-        if (!first_) return;
-        server_ = UnixSocket(serverPath_, true);
-        if (server_ < 0) return;
-        listener_ = std::make_unique<QSocketNotifier>(server_, QSocketNotifier::Read);
-        QObject::connect(listener_.get(), &QSocketNotifier::activated, [this] { Accept(); });
+    QtInstanceLock(const std::string& lockName, const std::string& lockFolder)
+        : lockFolder_(lockFolder.empty() ? PrivateFolder::Runtime().path() : lockFolder),
+          lock_(InstanceLockPath(lockFolder_, lockName)),
+          socketName_(InstanceSocketName(lockFolder_, lockName)) {
+        switch (lock_.claim()) {
+            case InstanceLockFile::Claim::Held:
+                return;
+            case InstanceLockFile::Claim::Refused:
+                problem_ = lock_.problem();
+                return;
+            case InstanceLockFile::Claim::Taken:
+            case InstanceLockFile::Claim::Unavailable:
+                // Without a lock file (a folder nobody can write) there is nothing to guard.
+                first_ = true;
+                break;
+        }
+        Listen();
     }
 
     ~QtInstanceLock() override {
+        sweep_.stop();
         clients_.clear();
         listener_.reset();
         if (server_ >= 0) {
             ::close(server_);
-            ::unlink(QFile::encodeName(serverPath_).constData());
+            ::unlink(socketPath_.c_str());
         }
+        if (spare_ >= 0) ::close(spare_);
     }
 
     bool isFirst() const override { return first_; }
+    std::string problem() const override { return problem_; }
+
+    std::optional<InstanceHolder> holder() const override {
+        if (first_) return std::nullopt;
+        const auto record = lock_.holder();
+        if (!record) return std::nullopt;
+        return InstanceHolder{record->pid, record->program};
+    }
+
     void onActivationRequest(std::function<void()> handler) override {
         handler_ = std::move(handler);
     }
@@ -148,8 +135,8 @@ public:
     bool requestActivation() override {
         // The token the launcher gave this start lets the running window come to the front on
         // Wayland (a compositor raises a window only for a token of a user's action).
-        QByteArray line = kActivateRequest;
-        const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+        std::string line = kActivateRequest;
+        const std::string token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN").toStdString();
         if (IsToken(token)) line += ' ' + token;
         // Waits until the running instance has handled it.
         return !first_ && Exchange(line + '\n') == kActivateAnswer;
@@ -161,18 +148,18 @@ public:
 
     std::optional<std::string> request(const std::string& line) override {
         if (first_) return std::nullopt;
-        const auto reply =
-            Exchange(QByteArray::fromStdString(line.ends_with('\n') ? line : line + "\n"));
-        if (!reply) return std::nullopt;
-        return reply->toStdString();
+        return Exchange(line.ends_with('\n') ? line : line + "\n");
     }
 
 private:
-    // One asking instance: its socket, what it sent so far and the notifier of its data.
+    // One asking program: its socket, what it sent so far and the notifier of its data.
     struct Client {
         int fd = -1;
+        int64_t since = 0;
         QByteArray received;
-        bool answered = false;
+        qsizetype afterRequest = 0;
+        bool taken = false;  // its request is with the handler
+        bool closed = false;
         std::unique_ptr<QSocketNotifier> notifier;
         ~Client() {
             notifier.reset();
@@ -180,88 +167,266 @@ private:
         }
     };
 
+    void Listen() {
+        PrivateFolder folder = PrivateFolder::Runtime();
+        problem_ = folder.problem();
+        std::string why;
+        server_ = ListenPrivate(folder, socketName_, kBacklog, &why);
+        if (server_ < 0) {
+            problem_ = "vexmoctl and later starts cannot reach this window: " + why;
+        } else {
+            socketPath_ = folder.path() + "/" + socketName_;
+            // Kept free, to take and close a connection when no other descriptor is left.
+            spare_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            listener_ = std::make_unique<QSocketNotifier>(server_, QSocketNotifier::Read);
+            QObject::connect(listener_.get(), &QSocketNotifier::activated, [this] { Accept(); });
+            sweep_.setInterval(kSweepMs);
+            QObject::connect(&sweep_, &QTimer::timeout, [this] { Sweep(); });
+        }
+        lock_.record({static_cast<long>(::getpid()), "vexmo", socketPath_});
+    }
+
+    size_t openClients() const {
+        return static_cast<size_t>(std::count_if(clients_.begin(), clients_.end(),
+                                                 [](const auto& c) { return !c->closed; }));
+    }
+
     void Accept() {
-        int fd;
-        while ((fd = ::accept4(server_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0) {
+        for (;;) {
+            // When full, the oldest connection silent for a while makes room; otherwise the rest
+            // wait in the kernel's queue until one ends. Full is also when taking one more would
+            // leave the program too few descriptors of its own.
+            const bool full =
+                openClients() >= kMaxClients || FreeDescriptors() <= kReservedDescriptors;
+            if (full && !DropOldestIdle()) {
+                listener_->setEnabled(false);
+                // Taken up again when a connection ends, when a silent one may give way, or
+                // (descriptors short with none to drop) a little later.
+                const int64_t due = OldestSilentSince();
+                const int64_t wait = due >= 0 ? due + kGiveWayMs - MonotonicMs() : kAcceptPauseMs;
+                QTimer::singleShot(static_cast<int>(std::max<int64_t>(wait, 1)), &context_,
+                                   [this] { ResumeAccepting(); });
+                return;
+            }
+            if (full) continue;  // one gave way: look again
+            const int fd = ::accept4(server_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd < 0) {
+                if (errno == EINTR || errno == ECONNABORTED) continue;
+                if ((errno == EMFILE || errno == ENFILE) && ShedOne()) continue;
+                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                    PauseAccepting();
+                return;  // EAGAIN: none waiting
+            }
+            if (!PeerIsThisUser(fd)) {
+                ::close(fd);
+                continue;
+            }
             auto client = std::make_shared<Client>();
             client->fd = fd;
+            client->since = MonotonicMs();
             client->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
             QObject::connect(client->notifier.get(), &QSocketNotifier::activated,
                              [this, weak = std::weak_ptr<Client>(client)] {
                                  if (const auto c = weak.lock()) Read(c);
                              });
-            clients_.push_back(std::move(client));
+            clients_.push_back(client);
+            if (!sweep_.isActive()) sweep_.start();
+            // A program sends its request as soon as it is connected: take it now, so that it
+            // does not count as silent.
+            Read(client);
         }
     }
 
-    // Sends one line to the running instance and returns its reply line.
-    std::optional<QByteArray> Exchange(const QByteArray& line) const {
-        const int fd = UnixSocket(serverPath_, false);
-        if (fd < 0) return std::nullopt;
-        std::optional<QByteArray> reply;
-        if (SendAll(fd, line)) {
-            QByteArray received;
-            char buffer[4096];
-            while (!received.contains('\n') && WaitFor(fd, POLLIN, kAnswerTimeoutMs)) {
-                const ssize_t n = ::read(fd, buffer, sizeof buffer);
-                if (n <= 0) break;
-                received.append(buffer, n);
+    // No descriptor is left: the spare one is given up for a moment to take the waiting
+    // connection and close it, so the socket does not stay readable (and the loop spinning).
+    bool ShedOne() {
+        if (spare_ < 0) return false;
+        ::close(spare_);
+        const int fd = ::accept4(server_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+        spare_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        return fd >= 0 && spare_ >= 0;
+    }
+
+    void PauseAccepting() {
+        listener_->setEnabled(false);
+        QTimer::singleShot(kAcceptPauseMs, &context_, [this] { ResumeAccepting(); });
+    }
+
+    void ResumeAccepting() {
+        if (!listener_ || listener_->isEnabled()) return;
+        listener_->setEnabled(true);
+        Accept();
+    }
+
+    // When the oldest connection that has sent nothing came; -1 for none.
+    int64_t OldestSilentSince() const {
+        int64_t oldest = -1;
+        for (const auto& c : clients_) {
+            if (!c->closed && !c->taken && (oldest < 0 || c->since < oldest)) oldest = c->since;
+        }
+        return oldest;
+    }
+
+    bool DropOldestIdle() {
+        Client* oldest = nullptr;
+        const int64_t silentSince = MonotonicMs() - kGiveWayMs;
+        for (const auto& c : clients_) {
+            if (!c->closed && !c->taken && c->since <= silentSince &&
+                (oldest == nullptr || c->since < oldest->since))
+                oldest = c.get();
+        }
+        if (oldest != nullptr) Close(*oldest);
+        return oldest != nullptr;
+    }
+
+    // Connections that have sent no request in time are dropped.
+    void Sweep() {
+        const int64_t now = MonotonicMs();
+        for (const auto& c : clients_) {
+            if (!c->closed && !c->taken && now - c->since >= kIdleMs) Close(*c);
+        }
+        if (clients_.empty()) sweep_.stop();
+        ResumeAccepting();  // silent ones may give way now
+    }
+
+    void Read(const std::shared_ptr<Client>& client) {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(client->fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+            if (n <= 0) {
+                // Closed before its request, or gone while it waits: nothing goes back. A
+                // program that only stopped sending still gets its answer.
+                if (!client->taken || PeerGone(client->fd)) {
+                    Close(*client);
+                } else {
+                    client->notifier->setEnabled(false);
+                }
+                return;
             }
-            if (received.contains('\n')) reply = received.left(received.indexOf('\n') + 1);
+            if (client->taken) {
+                client->afterRequest += n;
+                if (client->afterRequest > kMaxAfterRequest) Close(*client);
+                if (client->closed) return;
+                continue;
+            }
+            client->received.append(buffer, n);
+            const qsizetype end = client->received.indexOf('\n');
+            if (end < 0 ? client->received.size() > kMaxRequest : end >= kMaxRequest) {
+                Close(*client);  // too long: refused without an answer
+                return;
+            }
+            if (end >= 0) {
+                Take(client, client->received.left(end + 1).toStdString());
+                if (client->closed) return;
+            }
+        }
+    }
+
+    void Take(const std::shared_ptr<Client>& client, const std::string& line) {
+        client->taken = true;
+        client->afterRequest = client->received.size() - static_cast<qsizetype>(line.size());
+        client->received.clear();
+        if (const auto token = ActivationToken(line)) {
+            // Qt's Wayland backend spends the token on the next window activation.
+            if (!token->empty()) qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(*token));
+            if (handler_) handler_();
+            SendAll(client->fd, kActivateAnswer, kSendMs);
+            Close(*client);
+            return;
+        }
+        if (!requestHandler_) {
+            Close(*client);
+            return;
+        }
+        // The answer may come later; the connection stays until then, or until its program goes.
+        requestHandler_(line, Reply([this, weak = std::weak_ptr<Client>(client)](
+                                        const std::string& text, bool last) {
+                            const auto c = weak.lock();
+                            if (!c || c->closed) return false;
+                            const bool sent =
+                                SendAll(c->fd, text.ends_with('\n') ? text : text + "\n", kSendMs);
+                            if (last || !sent) Close(*c);
+                            return sent;
+                        }));
+    }
+
+    // Stops serving the client at once; it is forgotten once the current callback has returned.
+    void Close(Client& client) {
+        if (client.closed) return;
+        client.closed = true;
+        client.notifier->setEnabled(false);
+        ::close(client.fd);
+        client.fd = -1;
+        if (purgeQueued_) return;
+        purgeQueued_ = true;
+        QMetaObject::invokeMethod(
+            &context_,
+            [this] {
+                purgeQueued_ = false;
+                std::erase_if(clients_, [](const auto& c) { return c->closed; });
+                if (clients_.empty()) sweep_.stop();
+                ResumeAccepting();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Later instance: where the holder listens, as its record says; a holder that could not
+    // write its record listens where this process would.
+    std::string ServerPath() const {
+        if (const auto record = lock_.holder(); record && !record->socketPath.empty())
+            return record->socketPath;
+        return PrivateFolder::Runtime().path() + "/" + socketName_;
+    }
+
+    // Sends one line to the running instance; the last line it answers with.
+    std::optional<std::string> Exchange(const std::string& line) const {
+        const PrivateConnection connection = ConnectPrivate(ServerPath());
+        if (connection.result != PrivateConnection::Connected) return std::nullopt;
+        const int fd = connection.fd;
+        std::optional<std::string> reply;
+        if (SendAll(fd, line, kAnswerTimeoutMs)) {
+            const int64_t end = MonotonicMs() + kAnswerTimeoutMs;
+            std::string received;
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n > 0) {
+                    received.append(buffer, static_cast<size_t>(n));
+                    if (static_cast<qsizetype>(received.size()) > kMaxReply) break;
+                    continue;
+                }
+                if (n < 0 && errno == EINTR) continue;
+                if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) break;
+                const int64_t left = end - MonotonicMs();
+                if (left <= 0 || !WaitFor(fd, POLLIN, static_cast<int>(left))) break;
+            }
+            // The answer is the last whole line.
+            if (const size_t last = received.rfind('\n'); last != std::string::npos) {
+                const size_t before =
+                    last == 0 ? std::string::npos : received.rfind('\n', last - 1);
+                const size_t from = before == std::string::npos ? 0 : before + 1;
+                reply = received.substr(from, last + 1 - from);
+            }
         }
         ::close(fd);
         return reply;
     }
 
-    void Read(const std::shared_ptr<Client>& client) {
-        char buffer[4096];
-        const ssize_t n = ::read(client->fd, buffer, sizeof buffer);
-        if (n > 0) client->received.append(buffer, n);
-        if (n > 0 && !client->received.contains('\n') && client->received.size() < kMaxRequest)
-            return;
-        if (n < 0 && errno == EAGAIN) return;
-        // Nothing more is read from it: answered, closed early or sent too much.
-        client->notifier->setEnabled(false);
-        if (client->received.contains('\n')) {
-            const QByteArray line = client->received.left(client->received.indexOf('\n') + 1);
-            if (const auto token = ActivationToken(line)) {
-                // Qt's Wayland backend spends the token on the next window activation.
-                if (!token->isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", *token);
-                if (handler_) handler_();
-                SendAll(client->fd, kActivateAnswer);
-            } else if (requestHandler_) {
-                // The answer may come later; the client stays until then (or until the lock goes).
-                requestHandler_(line.toStdString(),
-                                [this, weak = std::weak_ptr<Client>(client)](std::string reply) {
-                                    const auto c = weak.lock();
-                                    if (!c || c->answered) return;
-                                    c->answered = true;
-                                    if (!reply.ends_with('\n')) reply += '\n';
-                                    SendAll(c->fd, QByteArray::fromStdString(reply));
-                                    Drop(c.get());
-                                });
-                return;
-            }
-        }
-        Drop(client.get());
-    }
-
-    // Forgets the client once the current callback has returned.
-    void Drop(Client* client) {
-        QMetaObject::invokeMethod(
-            &context_,
-            [this, client] {
-                std::erase_if(clients_, [client](const auto& c) { return c.get() == client; });
-            },
-            Qt::QueuedConnection);
-    }
-
     QObject context_;  // later work on the clients; dropped with the lock
-    QLockFile lock_;
-    QString serverPath_;
+    std::string lockFolder_;
+    InstanceLockFile lock_;
+    std::string socketName_;
+    std::string socketPath_;
+    std::string problem_;
     int server_ = -1;
+    int spare_ = -1;
     std::unique_ptr<QSocketNotifier> listener_;
+    QTimer sweep_;
     std::vector<std::shared_ptr<Client>> clients_;
+    bool purgeQueued_ = false;
     bool first_ = false;
     std::function<void()> handler_;
     std::function<void(const std::string&, Reply)> requestHandler_;
@@ -413,7 +578,11 @@ std::optional<std::string> QtServices::runFileDialog(const FileDialogRequest& re
     const bool hasFolder = request.fileName.find('/') != std::string::npos;
     dialog.setDirectory(hasFolder ? proposed.absolutePath() : QDir::homePath());
     if (!proposed.fileName().isEmpty()) dialog.selectFile(proposed.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    // Listed while it runs, so that the program's end cancels it like every other dialog.
+    fileDialogs_.emplace_back(&dialog);
+    const int result = dialog.exec();
+    std::erase(fileDialogs_, QPointer<QFileDialog>(&dialog));
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().first().toStdString();
 }
 
@@ -499,8 +668,15 @@ void QtServices::openMouseSettings() {
     if (!command.isEmpty()) QProcess::startDetached(command.first(), command.mid(1));
 }
 
-std::unique_ptr<InstanceLock> QtServices::claimInstance(const std::string& lockName) {
-    return std::make_unique<QtInstanceLock>(lockName);
+std::unique_ptr<InstanceLock> QtServices::claimInstance(const std::string& lockName,
+                                                        const std::string& lockFolder) {
+    return std::make_unique<QtInstanceLock>(lockName, lockFolder);
+}
+
+void QtServices::closeFileDialogs() {
+    for (const QPointer<QFileDialog>& dialog : std::vector(fileDialogs_)) {
+        if (dialog) dialog->reject();
+    }
 }
 
 bool QtServices::eventFilter(QObject* watched, QEvent* event) {

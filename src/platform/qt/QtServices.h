@@ -1,17 +1,20 @@
 // The production platform services on Qt: window hosts on QWidget, the screen facts in device
-// pixels, QFileDialog, QSystemTrayIcon with a QMenu, notifications through the session bus's
-// notification service, QProcess, desktop links, the single-instance lock (a lock file and a Unix
+// pixels, QFileDialog (Qt's own, cancelled when the program ends), QSystemTrayIcon with a QMenu,
+// notifications through the session bus's notification service, QProcess, desktop links, the
+// single-instance lock (flock on a file beside the data and a private Unix
 // socket) and the key routing that feeds keyboard hooks and key filters.
 // Construct it after the QApplication (with Qt's own high-DPI scaling turned off).
 #pragma once
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 #include "platform/InstancePaths.h"
 #include "platform/Services.h"
 
+class QFileDialog;
 class QSystemTrayIcon;
 
 namespace vexmo::platform::qt {
@@ -58,7 +61,10 @@ public:
                     std::function<void(const ProcessResult&)> done) override;
     bool openUrl(const std::string& url) override;
     void openMouseSettings() override;
-    std::unique_ptr<InstanceLock> claimInstance(const std::string& lockName) override;
+    using Services::claimInstance;
+    std::unique_ptr<InstanceLock> claimInstance(const std::string& lockName,
+                                                const std::string& lockFolder) override;
+    void closeFileDialogs() override;
 
     // The desktop's mouse settings panel as a program and its arguments; empty when none.
     static QStringList MouseSettingsCommand();
@@ -70,6 +76,7 @@ private:
     std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool save);
 
     QElapsedTimer clock_;
+    std::vector<QPointer<QFileDialog>> fileDialogs_;  // open, innermost last
     QtTray tray_;
     std::unique_ptr<DesktopNotifier> notifier_;  // connects to the session bus on first use
     Services* previous_;
@@ -78,9 +85,5 @@ private:
     quint64 lastKeyStamp_ = 0;
     quint64 lastKeySignature_ = 0;
 };
-
-// The lock file and socket names in the runtime folder for a lock name.
-using platform::InstanceLockPath;
-using platform::InstanceServerPath;
 
 }  // namespace vexmo::platform::qt

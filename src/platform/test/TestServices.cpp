@@ -425,21 +425,30 @@ int TestTray::trackMenu(const std::vector<MenuItem>& items) {
 
 class TestInstanceLock final : public InstanceLock {
 public:
-    TestInstanceLock(TestServices& services, std::string name, bool first)
-        : services_(services), name_(std::move(name)), first_(first) {
-        if (first_) services_.instances_[name_] = this;
+    TestInstanceLock(TestServices& services, std::string key, bool first, std::string program)
+        : services_(services),
+          key_(std::move(key)),
+          first_(first),
+          program_(std::move(program)),
+          pid_(services.nextPid_++) {
+        if (first_) services_.instances_[key_] = this;
     }
     ~TestInstanceLock() override {
-        if (first_) services_.instances_.erase(name_);
+        if (first_) services_.instances_.erase(key_);
     }
     bool isFirst() const override { return first_; }
+    std::optional<InstanceHolder> holder() const override {
+        auto it = services_.instances_.find(key_);
+        if (first_ || it == services_.instances_.end()) return std::nullopt;
+        return InstanceHolder{it->second->pid_, it->second->program_};
+    }
     void onActivationRequest(std::function<void()> handler) override {
         handler_ = std::move(handler);
     }
     bool requestActivation() override {
-        auto it = services_.instances_.find(name_);
-        if (first_ || it == services_.instances_.end()) return false;
-        if (it->second->handler_) it->second->handler_();
+        auto it = services_.instances_.find(key_);
+        if (first_ || it == services_.instances_.end() || !it->second->handler_) return false;
+        it->second->handler_();
         return true;
     }
     void onRequest(std::function<void(const std::string&, Reply)> handler) override {
@@ -450,7 +459,7 @@ public:
     std::optional<std::string> request(const std::string& line) override {
         if (first_) return std::nullopt;
         auto answer = std::make_shared<std::optional<std::string>>();
-        if (!services_.deliverRequest(name_, line, [answer](std::optional<std::string> reply) {
+        if (!services_.deliverToKey(key_, line, [answer](std::optional<std::string> reply) {
                 *answer = std::move(reply);
             }))
             return std::nullopt;
@@ -458,30 +467,50 @@ public:
             services_.advance(10);
         return *answer;
     }
-    // Hands the line to the handler; false without one.
+    // Hands the line to the handler; false without one. Notes before the answer reach a program
+    // that is still there.
     bool take(const std::string& line, std::function<void(std::optional<std::string>)> onReply) {
         if (!requestHandler_) return false;
         auto answered = std::make_shared<bool>(false);
-        requestHandler_(line, [answered, onReply = std::move(onReply)](const std::string& reply) {
-            if (*answered) return;
-            *answered = true;
-            onReply(reply);
-        });
+        requestHandler_(line, Reply([answered, onReply = std::move(onReply)](
+                                        const std::string& reply, bool last) {
+                            if (*answered) return false;
+                            if (!last) return true;
+                            *answered = true;
+                            onReply(reply);
+                            return true;
+                        }));
         return true;
     }
 
 private:
+    friend class TestServices;
     TestServices& services_;
-    std::string name_;
+    std::string key_;
     bool first_;
+    std::string program_;
+    long pid_;
     static constexpr int64_t kAnswerWaitMs = 30000;
     std::function<void()> handler_;
     std::function<void(const std::string&, Reply)> requestHandler_;
 };
 
+namespace {
+// Instances are told apart by folder and name; requests address them by name alone, in the
+// folder that tests leave empty.
+std::string instanceKey(const std::string& lockFolder, const std::string& lockName) {
+    return lockFolder + "\n" + lockName;
+}
+}  // namespace
+
 bool TestServices::deliverRequest(const std::string& lockName, const std::string& line,
                                   std::function<void(std::optional<std::string>)> onReply) {
-    auto it = instances_.find(lockName);
+    return deliverToKey(instanceKey({}, lockName), line, std::move(onReply));
+}
+
+bool TestServices::deliverToKey(const std::string& key, const std::string& line,
+                                std::function<void(std::optional<std::string>)> onReply) {
+    auto it = instances_.find(key);
     return it != instances_.end() && it->second->take(line, std::move(onReply));
 }
 
@@ -648,6 +677,18 @@ void TestServices::runProcess(const std::string& program, const std::vector<std:
 
 void TestServices::sleep(int ms) {
     now_ += std::max(ms, 0);
+    for (;;) {
+        auto due = std::min_element(elsewhere_.begin(), elsewhere_.end(),
+                                    [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (due == elsewhere_.end() || due->first > now_) break;
+        const std::function<void()> what = std::move(due->second);
+        elsewhere_.erase(due);
+        what();
+    }
+}
+
+void TestServices::elsewhereAt(int64_t atMs, std::function<void()> what) {
+    elsewhere_.emplace_back(atMs, std::move(what));
 }
 
 void TestServices::onModal(const std::string& windowName, ModalAction action) {
@@ -677,6 +718,23 @@ void TestServices::runModalLoop(TestWindow& host) {
 
 std::optional<std::string> TestServices::answerFile(const FileDialogRequest& request, bool save) {
     fileDialogs_.push_back({save, request});
+    if (holdNextFileDialog_) {
+        holdNextFileDialog_ = false;
+        ++heldFileDialogs_;
+        const int64_t start = now_;
+        if (const std::function<void()> whileOpen = std::move(whileFileDialogOpen_)) whileOpen();
+        while (!cancelHeldFileDialogs_) {
+            processPosted();
+            if (cancelHeldFileDialogs_) break;
+            if (!fireNext(start + modalTimeLimit_)) {
+                --heldFileDialogs_;
+                throw std::runtime_error("a file dialog is never closed");
+            }
+        }
+        if (--heldFileDialogs_ == 0) cancelHeldFileDialogs_ = false;
+        ++fileDialogsCancelled_;
+        return std::nullopt;
+    }
     if (fileAnswers_.empty()) return std::nullopt;
     auto answer = fileAnswers_.front();
     fileAnswers_.pop_front();
@@ -699,9 +757,21 @@ std::optional<std::string> TestServices::saveFile(const FileDialogRequest& reque
     return answer;
 }
 
-std::unique_ptr<InstanceLock> TestServices::claimInstance(const std::string& lockName) {
-    const bool first = instances_.find(lockName) == instances_.end();
-    return std::make_unique<TestInstanceLock>(*this, lockName, first);
+std::unique_ptr<InstanceLock> TestServices::claimInstance(const std::string& lockName,
+                                                          const std::string& lockFolder) {
+    return claimInstanceAs(lockName, lockFolder, "vexmo");
+}
+
+std::unique_ptr<InstanceLock> TestServices::claimInstanceAs(const std::string& lockName,
+                                                            const std::string& lockFolder,
+                                                            const std::string& program) {
+    const std::string key = instanceKey(lockFolder, lockName);
+    const bool first = instances_.find(key) == instances_.end();
+    return std::make_unique<TestInstanceLock>(*this, key, first, program);
+}
+
+void TestServices::closeFileDialogs() {
+    if (heldFileDialogs_ > 0) cancelHeldFileDialogs_ = true;
 }
 
 }  // namespace vexmo::platform::test

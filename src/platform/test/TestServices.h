@@ -267,6 +267,16 @@ public:
     bool deliverRequest(const std::string& lockName, const std::string& line,
                         std::function<void(std::optional<std::string>)> onReply);
 
+    // Another program holds the lock lockName in lockFolder as `program` ("vexmo", "vexmoctl")
+    // while the returned lock lives. A first instance answers activation requests once it has
+    // a handler for them.
+    std::unique_ptr<InstanceLock> claimInstanceAs(const std::string& lockName,
+                                                  const std::string& lockFolder,
+                                                  const std::string& program);
+    // What another program does at a virtual time: it happens when this process sleeps past
+    // that time (a blocking wait, during which other programs go on).
+    void elsewhereAt(int64_t atMs, std::function<void()> what);
+
     // Scripted modal windows: the first registered action whose name matches the window's
     // name ("" matches any) runs once, when that window's modal run starts.
     void onModal(const std::string& windowName, ModalAction action);
@@ -286,6 +296,15 @@ public:
         FileDialogRequest request;
     };
     void answerFileDialog(std::optional<std::string> path) { fileAnswers_.push_back(path); }
+    // The next file dialog stays open, with timers and posted messages served as in its own
+    // loop, until closeFileDialogs cancels it (past the modal time limit the test fails by an
+    // exception); whileOpen runs once when it has opened.
+    void holdFileDialog(std::function<void()> whileOpen = {}) {
+        holdNextFileDialog_ = true;
+        whileFileDialogOpen_ = std::move(whileOpen);
+    }
+    bool fileDialogOpen() const { return heldFileDialogs_ > 0; }
+    int fileDialogsCancelled() const { return fileDialogsCancelled_; }
     const std::vector<FileDialogAsked>& fileDialogsAsked() const { return fileDialogs_; }
     size_t pendingFileAnswers() const { return fileAnswers_.size(); }
 
@@ -335,7 +354,11 @@ public:
         return urlLauncher_;
     }
     void openMouseSettings() override { ++mouseSettingsOpened_; }
-    std::unique_ptr<InstanceLock> claimInstance(const std::string& lockName) override;
+    using Services::claimInstance;
+    std::unique_ptr<InstanceLock> claimInstance(const std::string& lockName,
+                                                const std::string& lockFolder) override;
+    int64_t sharedClockMs() const override { return now_; }
+    void closeFileDialogs() override;
     void retireHost(std::unique_ptr<WindowHost> host) override;
 
     // Where the last mouse event of any window left the pointer, in screen coordinates.
@@ -374,6 +397,8 @@ private:
     void setActive(TestWindow* host);
     void runModalLoop(TestWindow& host);
     std::optional<std::string> answerFile(const FileDialogRequest& request, bool save);
+    bool deliverToKey(const std::string& key, const std::string& line,
+                      std::function<void(std::optional<std::string>)> onReply);
 
     Services* previous_;
     int64_t now_ = 0;
@@ -402,7 +427,14 @@ private:
     std::vector<std::string> urls_;
     bool urlLauncher_ = true;
     int mouseSettingsOpened_ = 0;
-    std::map<std::string, class TestInstanceLock*> instances_;
+    std::map<std::string, class TestInstanceLock*> instances_;  // by folder and name
+    long nextPid_ = 1000;
+    std::vector<std::pair<int64_t, std::function<void()>>> elsewhere_;
+    bool holdNextFileDialog_ = false;
+    std::function<void()> whileFileDialogOpen_;
+    int heldFileDialogs_ = 0;
+    bool cancelHeldFileDialogs_ = false;
+    int fileDialogsCancelled_ = 0;
 };
 
 }  // namespace vexmo::platform::test

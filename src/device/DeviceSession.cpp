@@ -128,8 +128,9 @@ void DeviceSession::ScheduleUpload(unsigned groups) {
 }
 
 void DeviceSession::UploadPending() {
-    // One upload at a time: what was marked meanwhile goes with the next, which its end starts.
-    if (uploader_.uploading()) return;
+    // One upload at a time, and none inside the last one's progress window: what was marked
+    // meanwhile goes with the next, which the end of the one before starts.
+    if (uploader_.uploading() || showingProgress_) return;
     if (!paced_) {
         UploadDone(uploader_.UploadPending());
         return;
@@ -161,17 +162,20 @@ void DeviceSession::UploadDone(const ConfigUploader::Result& result) {
         uploader_.MarkPending(kUploadPerformance);
         uploader_.SuppressProgressOnce();
     }
+    if (result.showProgress) {
+        statusCheckCounter_ = 0;
+        showingProgress_ = true;
+        host_.showUploadProgress();
+        showingProgress_ = false;
+    }
     // What the mouse refused is sent again a little later, without a progress window; what
-    // changed during the upload goes at once.
+    // changed during the upload goes at once. Both once the progress window has closed, so that
+    // no upload runs inside it.
     if (result.failed) {
         uploader_.SuppressProgressOnce();
         host_.startTimer(timer::kUpload, kRetryUploadMs);
     } else if (uploader_.pending() != 0) {
         host_.startTimer(timer::kUpload, timer::kUploadDelayMs);
-    }
-    if (result.showProgress) {
-        statusCheckCounter_ = 0;
-        host_.showUploadProgress();
     }
     host_.armDeferredSave();
     host_.refreshDisplay();

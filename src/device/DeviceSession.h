@@ -102,6 +102,7 @@ private:
     bool paced_ = false;
     bool recheckAfterUpload_ = false;  // a change the mouse made arrived during an upload
     bool statusDue_ = false;           // a status query waits for the upload's end
+    bool showingProgress_ = false;     // the progress window after an upload is open
 };
 
 // SensorId of a status reply's sensor code; 0 for a code that names no sensor.

@@ -22,9 +22,9 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export ASAN_OPTIONS=detect_leaks=0
 
 wait_window() {
-    for _ in $(seq 3000); do
-        xdotool search --onlyvisible --name Vexmo >/dev/null 2>&1 && return 0
-        sleep 0.01
+    for _ in $(seq 600); do
+        xdotool search --onlyvisible --name "Tessik TK-508 Gaming mouse" >/dev/null 2>&1 && return 0
+        sleep 0.05
     done
     echo "no window" >&2
     exit 1

@@ -47,7 +47,8 @@ public:
     void ScheduleUpload(unsigned groups);
     // Timer 30. Arms the deferred save for a changed profile even without a mouse; restarts the
     // timer when the mouse refused a report. Paced: the upload runs in steps on timer 31 and
-    // this returns at once; while one runs, no other starts (the groups wait for its end).
+    // this returns at once; while one runs, or the progress window after it is open, no other
+    // starts (the groups wait, and its end starts the next).
     void UploadPending();
     // Uploads wait for the mouse on the host's timer 31 instead of in place, so that the window
     // answers while a long macro goes out.

@@ -20,6 +20,8 @@ for tool in Xvfb xdotool iconv sha1sum; do
     fi
 done
 RANDOM=$seed
+kill=0
+op=start
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -45,10 +47,22 @@ wait_for() {
     return 1
 }
 
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 -u "$displayfd" number || { echo "FAILED: Xvfb did not start"; exit 1; }
+# A display of its own, away from the low numbers other sessions on this machine take.
+number=""
+for ((try = 0; try < 20; try++)); do
+    candidate=$((100 + (RANDOM + $$) % 800))
+    [[ -e /tmp/.X11-unix/X$candidate || -e /tmp/.X$candidate-lock ]] && continue
+    Xvfb ":$candidate" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
+    xvfb_pid=$!
+    if wait_for 100 test -S "/tmp/.X11-unix/X$candidate"; then
+        number=$candidate
+        break
+    fi
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+done
+[[ -n "$number" ]] || { echo "FAILED: Xvfb did not start"; exit 1; }
 export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
 export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
@@ -119,7 +133,7 @@ wait "$vexmo_pid"
 vexmo_pid=""
 
 declare -A ops
-checked=0 changed=0 left_behind=0 kills_after_a_write=0 kill=0 op=start
+checked=0 changed=0 left_behind=0 kills_after_a_write=0
 names=(Racing Office "Night shift" Aim "Co-op")
 for ((kill = 1; kill <= kills; kill++)); do
     launch

@@ -59,9 +59,9 @@ inline std::string ReplaceLine(const std::string& text, const std::string& key,
     return text;
 }
 
-// Seeded junk, the same on every run.
-inline std::string Junk(size_t size, uint32_t seed) {
-    std::mt19937 random(seed);
+// Junk from a fixed random start, the same on every run.
+inline std::string Junk(size_t size, uint32_t start) {
+    std::mt19937 random(start);
     std::string out(size, '\0');
     for (char& c : out)
         c = static_cast<char>(random() & 0xFF);

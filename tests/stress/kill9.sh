@@ -7,19 +7,19 @@
 # damage, nothing is ever set aside), the profiles and macros are those of before or after the
 # operation, and the next start clears what the kill left behind and lists the same profiles and
 # macros. Prints the figures.
-#   kill9.sh VEXMO VEXMOCTL [KILLS] [SEED]
+#   kill9.sh VEXMO VEXMOCTL [KILLS] [RANDOM_START]
 set -u
 vexmo=$1
 vexmoctl=$2
 kills=${3:-${VEXMO_KILLS:-100}}
-seed=${4:-$$}
+random_start=${4:-$$}
 for tool in Xvfb xdotool iconv sha1sum; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is not installed"
         exit 77
     fi
 done
-RANDOM=$seed
+RANDOM=$random_start
 kill=0
 op=start
 
@@ -34,7 +34,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() {
-    echo "FAILED (seed $seed, kill $kill, $op): $*"
+    echo "FAILED (random start $random_start, kill $kill, $op): $*"
     echo "--- program output"; tail -n 20 "$work/out.txt" 2>/dev/null
     exit 1
 }
@@ -226,7 +226,7 @@ wait "$vexmo_pid"
 vexmo_pid=""
 summary=""
 for name in "${!ops[@]}"; do summary+="${summary:+, }$name ${ops[$name]}"; done
-echo "kill -9 (seed $seed): $kills kills ($summary), $checked files checked, $changed new" \
+echo "kill -9 (random start $random_start): $kills kills ($summary), $checked files checked, $changed new" \
     "versions ($kills_after_a_write kills after a write began), 0 broken, $left_behind temporary" \
     "files left and removed at the next start; every start listed all profiles and macros"
 echo "PASSED"

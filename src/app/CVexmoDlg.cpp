@@ -94,6 +94,8 @@ CVexmoDlg::CVexmoDlg(AppOptions options, hid::HidBackend& backend)
     setName("CVexmoDlg");
     model_.dataDirectory = options_.dataDirectory;
     session_ = std::make_unique<DeviceSession>(model_, library_, backend, *clock_, *this);
+    // The window answers while an upload waits for the mouse.
+    session_->PaceOnTimers();
     osd_ = std::make_unique<OsdPresenter>(*this);
     dpiSection_ = std::make_unique<DpiSectionController>(*this, display_);
     sensorSettings_ = std::make_unique<SensorSettingsController>(*this, display_);
@@ -192,6 +194,10 @@ void CVexmoDlg::onTimer(int id) {
         case timer::kUpload:
             platform::Window::killTimer(id);
             session_->UploadPending();
+            break;
+        case timer::kUploadStep:
+            platform::Window::killTimer(id);
+            session_->OnUploadStep();
             break;
         case timer::kOsd:
             osd_->OnTimer50();

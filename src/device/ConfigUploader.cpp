@@ -1,6 +1,8 @@
 #include "device/ConfigUploader.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "macros/MacroLibrary.h"
 #include "settings/ConfigModel.h"
@@ -30,35 +32,87 @@ void copyInto(Shadow& shadow, const Image& image, size_t count) {
 ConfigUploader::ConfigUploader(ConfigModel& model, MacroLibrary& library, ReportSender& sender)
     : model_(model), library_(library), sender_(sender) {}
 
-bool ConfigUploader::SendPayload(uint8_t command, std::span<const uint8_t> payload) {
-    auto& buffer = sender_.buffer();
-    buffer.Begin(command, static_cast<uint8_t>(payload.size()));
-    std::copy(payload.begin(), payload.end(), buffer.payload().begin());
-    return sender_.SendReport();
+void ConfigUploader::Plan(std::function<void(ReportBuffer&)> build, std::function<void(bool)> taken,
+                          unsigned group) {
+    steps_.push_back({std::move(build), std::move(taken), group});
 }
 
-// A shadow holds only what reached the mouse: a send that failed leaves it, and its group stays
-// pending for the next upload.
+void ConfigUploader::PlanPayload(uint8_t command, std::span<const uint8_t> payload,
+                                 std::function<void()> taken, unsigned group) {
+    std::vector<uint8_t> bytes(payload.begin(), payload.end());
+    Plan(
+        [command, bytes = std::move(bytes)](ReportBuffer& buffer) {
+            buffer.Begin(command, static_cast<uint8_t>(bytes.size()));
+            std::copy(bytes.begin(), bytes.end(), buffer.payload().begin());
+        },
+        [taken = std::move(taken)](bool ok) {
+            if (ok) taken();
+        },
+        group);
+}
+
 ConfigUploader::Result ConfigUploader::UploadPending() {
-    Result result;
+    if (!BeginUpload()) return {};
+    while (stepsLeft()) {
+        SendNextStep();
+        sender_.Pause();
+    }
+    return FinishUpload();
+}
+
+// The plan compares the profile with the shadows once, at its start; a shadow takes a value
+// only when the mouse took it, so a change made while the upload runs is sent by the next one.
+bool ConfigUploader::BeginUpload() {
+    if (uploading_) return false;
     sender_.clearSent();
-    if (!sender_.hasHandle()) return result;
-    result.ran = true;
+    if (!sender_.hasHandle()) return false;
+    uploading_ = true;
+    planned_ = pending_;
+    pending_ = 0;
+    failed_ = 0;
+    quiet_ = suppressProgress_;
+    suppressProgress_ = false;
 
     ResolveMacroButtons();
-    unsigned failed = 0;
-    if ((pending_ & kUploadButtons) && !UploadButtons()) failed |= kUploadButtons;
-    if ((pending_ & kUploadPerformance) && !UploadPerformance()) failed |= kUploadPerformance;
-    if ((pending_ & kUploadPower) && !UploadPower()) failed |= kUploadPower;
-    if ((pending_ & kUploadMotionWakeup) && !UploadMotionWakeup()) failed |= kUploadMotionWakeup;
-    // Macros go with the buttons that call them.
-    if (!UploadMacros(true)) failed |= kUploadButtons;
-    pending_ = failed;
+    if (planned_ & kUploadButtons) PlanButtons();
+    if (planned_ & kUploadPerformance) PlanPerformance();
+    if (planned_ & kUploadPower) PlanPower();
+    if (planned_ & kUploadMotionWakeup) PlanMotionWakeup();
+    // Macros go with the buttons that call them, whatever was pending.
+    PlanMacros(true);
+    return true;
+}
 
-    result.showProgress = sender_.sent() && !suppressProgress_;
-    result.failed = failed != 0;
-    suppressProgress_ = false;
+int ConfigUploader::SendNextStep() {
+    if (steps_.empty()) return 0;
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    if (step.build) {
+        step.build(sender_.buffer());
+        const bool ok = sender_.SendReport();
+        if (!ok) failed_ |= step.group;
+        if (step.taken) step.taken(ok);
+    }
+    return ReportSender::kPacingMs;
+}
+
+ConfigUploader::Result ConfigUploader::FinishUpload() {
+    Result result;
+    if (!uploading_) return result;
+    uploading_ = false;
+    steps_.clear();
+    result.ran = true;
+    pending_ |= failed_;
+    result.failed = failed_ != 0;
+    result.showProgress = sender_.sent() && !quiet_;
     return result;
+}
+
+void ConfigUploader::AbandonUpload() {
+    if (!uploading_) return;
+    uploading_ = false;
+    steps_.clear();
+    pending_ |= planned_ | failed_;
 }
 
 void ConfigUploader::ResolveMacroButtons() {
@@ -85,26 +139,26 @@ void ConfigUploader::ResolveMacroButtons() {
     copyMacros_ = false;
 }
 
-bool ConfigUploader::UploadButtons() {
+void ConfigUploader::PlanButtons() {
     const ButtonImage image = BuildButtonImage(model_.currentProfile());
-    bool ok = true;
     for (size_t d = 0; d < 6; ++d) {
         const auto* button = image.data() + 3 * d;
         if (!std::equal(button, button + 3, buttonShadow_.data() + 3 * d)) {
             const std::array<uint8_t, 4> payload = {static_cast<uint8_t>(d), button[0], button[1],
                                                     button[2]};
-            if (SendPayload(command::kButton, payload)) {
-                std::copy(button, button + 3, buttonShadow_.data() + 3 * d);
-            } else {
-                ok = false;
-            }
+            const std::array<uint8_t, 3> code = {button[0], button[1], button[2]};
+            PlanPayload(
+                command::kButton, payload,
+                [this, d, code] {
+                    std::copy(code.begin(), code.end(), buttonShadow_.data() + 3 * d);
+                },
+                kUploadButtons);
         }
-        sender_.Pause();
+        PlanPause();
     }
-    return ok;
 }
 
-bool ConfigUploader::UploadPerformance() {
+void ConfigUploader::PlanPerformance() {
     const ProfileRecord& profile = model_.currentProfile();
     const uint8_t polling = PollingCode(profile);
     const uint8_t liftOff = LiftOffCode(profile);
@@ -113,104 +167,106 @@ bool ConfigUploader::UploadPerformance() {
     const ColourImage colours = BuildColourImage(profile);
     const LightingImage lighting = BuildLightingImage(profile);
     const size_t lightingBytes = lighting[0] + 1u;
+    constexpr unsigned group = kUploadPerformance;
 
-    bool ok = true;
-    // Sends when the value differs from its shadow, and takes it as the shadow once sent.
-    auto sendIfChanged = [&](bool changed, auto send, auto record) {
-        if (!changed) return;
-        if (send()) {
-            record();
-        } else {
-            ok = false;
-        }
-    };
-    sendIfChanged(
-        differs(dpiShadow_, dpi, 17), [&] { return SendPayload(command::kDpiLevels, dpi); },
-        [&] { copyInto(dpiShadow_, dpi, 17); });
-    sendIfChanged(
-        colourShadow_ != colours, [&] { return SendPayload(command::kDpiColours, colours); },
-        [&] { colourShadow_ = colours; });
-    sendIfChanged(
-        pollingShadow_ != polling,
-        [&] { return SendPayload(command::kPollingRate, std::array<uint8_t, 1>{polling}); },
-        [&] { pollingShadow_ = polling; });
-    sendIfChanged(
-        liftOffShadow_ != liftOff,
-        [&] {
-            return SendPayload(command::kLiftOff, std::array<uint8_t, 2>{liftOff, 0});
-        },
-        [&] { liftOffShadow_ = liftOff; });
-    sendIfChanged(
-        debounceShadow_ != debounce,
-        [&] { return SendPayload(command::kDebounce, std::array<uint8_t, 1>{debounce}); },
-        [&] { debounceShadow_ = debounce; });
-    sendIfChanged(
-        differs(lightingShadow_, lighting, lightingBytes),
-        [&] {
-            auto& buffer = sender_.buffer();
-            buffer.Begin(command::kLighting, lighting[0]);
-            // Bytes 6 to 30: the length, then the payload.
-            std::copy(lighting.begin(), lighting.end(), buffer.bytes().begin() + 6);
-            return sender_.SendReport();
-        },
-        [&] { copyInto(lightingShadow_, lighting, lightingBytes); });
-    return ok;
+    if (differs(dpiShadow_, dpi, 17)) {
+        PlanPayload(
+            command::kDpiLevels, dpi, [this, dpi] { copyInto(dpiShadow_, dpi, 17); }, group);
+    }
+    if (colourShadow_ != colours) {
+        PlanPayload(
+            command::kDpiColours, colours, [this, colours] { colourShadow_ = colours; }, group);
+    }
+    if (pollingShadow_ != polling) {
+        PlanPayload(
+            command::kPollingRate, std::array<uint8_t, 1>{polling},
+            [this, polling] { pollingShadow_ = polling; }, group);
+    }
+    if (liftOffShadow_ != liftOff) {
+        PlanPayload(
+            command::kLiftOff, std::array<uint8_t, 2>{liftOff, 0},
+            [this, liftOff] { liftOffShadow_ = liftOff; }, group);
+    }
+    if (debounceShadow_ != debounce) {
+        PlanPayload(
+            command::kDebounce, std::array<uint8_t, 1>{debounce},
+            [this, debounce] { debounceShadow_ = debounce; }, group);
+    }
+    if (differs(lightingShadow_, lighting, lightingBytes)) {
+        Plan(
+            [lighting](ReportBuffer& buffer) {
+                buffer.Begin(command::kLighting, lighting[0]);
+                // Bytes 6 to 30: the length, then the payload.
+                std::copy(lighting.begin(), lighting.end(), buffer.bytes().begin() + 6);
+            },
+            [this, lighting, lightingBytes](bool ok) {
+                if (ok) copyInto(lightingShadow_, lighting, lightingBytes);
+            },
+            group);
+    }
 }
 
-bool ConfigUploader::UploadPower() {
+void ConfigUploader::PlanPower() {
     const PowerImage power = BuildPowerImage(model_.currentProfile());
-    if (powerShadow_ == power) return true;
-    if (!SendPayload(command::kPower, power)) return false;
-    powerShadow_ = power;
-    return true;
+    if (powerShadow_ == power) return;
+    PlanPayload(
+        command::kPower, power, [this, power] { powerShadow_ = power; }, kUploadPower);
 }
 
-bool ConfigUploader::UploadMotionWakeup() {
+void ConfigUploader::PlanMotionWakeup() {
     const uint8_t value = MotionWakeupValue(model_.currentProfile());
-    if (motionWakeupShadow_ == value) return true;
-    if (!SendPayload(command::kMotionWakeup, std::array<uint8_t, 1>{value})) return false;
-    motionWakeupShadow_ = value;
-    return true;
+    if (motionWakeupShadow_ == value) return;
+    PlanPayload(
+        command::kMotionWakeup, std::array<uint8_t, 1>{value},
+        [this, value] { motionWakeupShadow_ = value; }, kUploadMotionWakeup);
 }
 
-bool ConfigUploader::UploadMacros(bool sending) {
-    bool ok = true;
+void ConfigUploader::PlanMacros(bool sending) {
+    // What the mouse will hold under each number once the steps planned so far are taken:
+    // buttons that share a macro send it once.
+    auto holds = macroShadows_;
     for (const auto& button : model_.currentProfile().buttons) {
         if (button.code[0] != kMacroType) continue;
         const uint8_t number = button.code[1] & 0x0F;
-        const MacroImage image = BuildMacroImage(button.macro, number);
-        if (!differs(macroShadows_[number], image, kMacroShadowBytes)) {
-            sender_.Pause();
+        const auto image =
+            std::make_shared<const MacroImage>(BuildMacroImage(button.macro, number));
+        if (!sending) {
+            copyInto(macroShadows_[number], *image, kMacroShadowBytes);
             continue;
         }
-        bool sent = true;
-        if (sending) {
-            // The header's step count decides how many bytes follow it; the model never holds
-            // more than 50 steps, which keeps the packet count within its four bits.
-            const int stepBytes = 3 * std::min<int>(image[3], MacroRecord::kMaxDeviceSteps);
-            const int packets =
-                std::max(1, (stepBytes + kMacroPacketBytes - 1) / kMacroPacketBytes);
-            for (int p = 0; p < packets; ++p) {
-                const int remaining = stepBytes - kMacroPacketBytes * p;
-                const uint8_t length =
-                    remaining > kMacroPacketBytes ? kMacroPacketBytes + 1 : remaining + 1;
-                auto& buffer = sender_.buffer();
-                buffer.Begin(command::kMacroPacket, length,
-                             static_cast<uint8_t>(p * 16 + (packets & 0x0F)));
-                buffer[7] = number;
-                const auto* from = image.data() + 4 + kMacroPacketBytes * p;
-                std::copy(from, from + kMacroPacketBytes, buffer.bytes().begin() + 8);
-                sent = sender_.SendReport() && sent;
-            }
+        if (!differs(holds[number], *image, kMacroShadowBytes)) {
+            PlanPause();
+            continue;
         }
-        if (sent) {
-            copyInto(macroShadows_[number], image, kMacroShadowBytes);
-        } else {
-            ok = false;
+        copyInto(holds[number], *image, kMacroShadowBytes);
+        // The header's step count decides how many bytes follow it; the model never holds
+        // more than 50 steps, which keeps the packet count within its four bits.
+        const int stepBytes = 3 * std::min<int>((*image)[3], MacroRecord::kMaxDeviceSteps);
+        const int packets = std::max(1, (stepBytes + kMacroPacketBytes - 1) / kMacroPacketBytes);
+        // The shadow takes the macro once the mouse took every packet of it.
+        auto allTaken = std::make_shared<bool>(true);
+        for (int p = 0; p < packets; ++p) {
+            const int remaining = stepBytes - kMacroPacketBytes * p;
+            const uint8_t length =
+                remaining > kMacroPacketBytes ? kMacroPacketBytes + 1 : remaining + 1;
+            const bool last = p + 1 == packets;
+            Plan(
+                [image, number, length, p, packets](ReportBuffer& buffer) {
+                    buffer.Begin(command::kMacroPacket, length,
+                                 static_cast<uint8_t>(p * 16 + (packets & 0x0F)));
+                    buffer[7] = number;
+                    const auto* from = image->data() + 4 + kMacroPacketBytes * p;
+                    std::copy(from, from + kMacroPacketBytes, buffer.bytes().begin() + 8);
+                },
+                [this, image, number, allTaken, last](bool ok) {
+                    *allTaken = *allTaken && ok;
+                    if (last && *allTaken)
+                        copyInto(macroShadows_[number], *image, kMacroShadowBytes);
+                },
+                kUploadButtons);
         }
-        sender_.Pause();
+        PlanPause();
     }
-    return ok;
 }
 
 void ConfigUploader::PrimeShadows() {
@@ -226,7 +282,7 @@ void ConfigUploader::PrimeShadows() {
     powerShadow_ = BuildPowerImage(profile);
     motionWakeupShadow_ = MotionWakeupValue(profile);
     ResolveMacroButtons();
-    UploadMacros(false);
+    PlanMacros(false);
 }
 
 }  // namespace vexmo

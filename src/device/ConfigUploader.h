@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -48,10 +50,24 @@ public:
         bool showProgress = false;  // something was sent and the progress window is wanted
         bool failed = false;        // a send failed: its group stays pending
     };
-    // Sends, for each pending group, what differs from the shadows, then the changed macros.
-    // A shadow takes a value only once the mouse took it; a group with a failed send stays
-    // pending. Without an open handle nothing happens and the groups stay pending.
+    // Sends, for each pending group, what differs from the shadows, then the changed macros,
+    // pausing on the sender's clock after every step. A shadow takes a value only once the mouse
+    // took it; a group with a failed send stays pending. Without an open handle nothing happens
+    // and the groups stay pending.
     Result UploadPending();
+
+    // The same upload in steps, for a caller that waits between them without blocking (the
+    // window, on a timer): BeginUpload plans what differs (false, nothing planned, without an
+    // open handle); each SendNextStep sends one report or passes one pause and returns the pause
+    // due after it; FinishUpload tells the outcome once no step is left. Groups marked while an
+    // upload runs wait for the next one, as does a progress suppression.
+    bool BeginUpload();
+    bool uploading() const { return uploading_; }
+    bool stepsLeft() const { return !steps_.empty(); }
+    int SendNextStep();
+    Result FinishUpload();
+    // Drops the steps not taken yet; their groups are pending again.
+    void AbandonUpload();
 
     // Fills every shadow from the current profile without sending.
     void PrimeShadows();
@@ -62,13 +78,24 @@ public:
     const ButtonImage& buttonShadow() const { return buttonShadow_; }
 
 private:
-    // Each false when a send failed.
-    bool UploadButtons();
-    bool UploadPerformance();
-    bool UploadPower();
-    bool UploadMotionWakeup();
-    bool UploadMacros(bool sending);
-    bool SendPayload(uint8_t command, std::span<const uint8_t> payload);
+    // One step of an upload: a report built when it is sent (so its sequence number follows the
+    // reports before it), or a pause on its own; `taken` learns whether the mouse took it.
+    struct Step {
+        std::function<void(ReportBuffer&)> build;
+        std::function<void(bool taken)> taken;
+        unsigned group = 0;
+    };
+    void Plan(std::function<void(ReportBuffer&)> build, std::function<void(bool)> taken,
+              unsigned group);
+    void PlanPause() { steps_.push_back({}); }
+    void PlanPayload(uint8_t command, std::span<const uint8_t> payload, std::function<void()> taken,
+                     unsigned group);
+    void PlanButtons();
+    void PlanPerformance();
+    void PlanPower();
+    void PlanMotionWakeup();
+    // Sending off: the shadows take the images at once, and nothing waits.
+    void PlanMacros(bool sending);
 
     ConfigModel& model_;
     MacroLibrary& library_;
@@ -77,6 +104,13 @@ private:
     unsigned pending_ = 0;
     bool suppressProgress_ = false;
     bool copyMacros_ = false;
+
+    // The upload under way.
+    bool uploading_ = false;
+    std::deque<Step> steps_;
+    unsigned planned_ = 0;  // the groups it serves
+    unsigned failed_ = 0;   // the groups whose sends failed
+    bool quiet_ = false;    // it shows no progress window
 
     ButtonImage buttonShadow_{};
     DpiImage dpiShadow_{};

@@ -71,7 +71,7 @@ DeviceSession::DeviceSession(ConfigModel& model, MacroLibrary& library, hid::Hid
 
 void DeviceSession::Start() {
     link_.RegisterDeviceNotices();
-    uploader_.PrimeShadows();
+    PrimeShadows();
     ConnectDevices();
     if (link_.connected() && link_.firstArrivalPending()) {
         link_.setFirstArrivalPending(false);
@@ -134,23 +134,70 @@ void DeviceSession::ScheduleUpload(unsigned groups) {
 }
 
 void DeviceSession::UploadPending() {
-    const ConfigUploader::Result result = uploader_.UploadPending();
+    // One upload at a time, and none inside the last one's progress window: what was marked
+    // meanwhile goes with the next, which the end of the one before starts.
+    if (uploader_.uploading() || showingProgress_) return;
+    if (!paced_) {
+        UploadDone(uploader_.UploadPending());
+        return;
+    }
+    if (!uploader_.BeginUpload()) {
+        UploadDone({});
+        return;
+    }
+    OnUploadStep();
+}
+
+void DeviceSession::OnUploadStep() {
+    if (!uploader_.uploading()) return;
+    if (uploader_.stepsLeft()) {
+        host_.startTimer(timer::kUploadStep, uploader_.SendNextStep());
+        return;
+    }
+    UploadDone(uploader_.FinishUpload());
+}
+
+void DeviceSession::UploadDone(const ConfigUploader::Result& result) {
     // A change is saved whether or not a mouse took it; its groups stay pending for the next
     // device search.
     if (profileChanged_ && !result.ran) host_.armDeferredSave();
     profileChanged_ = false;
     if (!result.ran) return;
-    // What the mouse refused is sent again a little later, without a progress window.
-    if (result.failed) {
+    if (recheckAfterUpload_) {
+        recheckAfterUpload_ = false;
+        uploader_.MarkPending(kUploadPerformance);
         uploader_.SuppressProgressOnce();
-        host_.startTimer(timer::kUpload, kRetryUploadMs);
     }
     if (result.showProgress) {
         statusCheckCounter_ = 0;
+        showingProgress_ = true;
         host_.showUploadProgress();
+        showingProgress_ = false;
+    }
+    // What the mouse refused is sent again a little later, without a progress window; what
+    // changed during the upload goes at once. Both once the progress window has closed, so that
+    // no upload runs inside it.
+    if (result.failed) {
+        uploader_.SuppressProgressOnce();
+        host_.startTimer(timer::kUpload, kRetryUploadMs);
+    } else if (uploader_.pending() != 0) {
+        host_.startTimer(timer::kUpload, timer::kUploadDelayMs);
     }
     host_.armDeferredSave();
     host_.refreshDisplay();
+    if (statusDue_) {
+        statusDue_ = false;
+        QueryStatus();
+    }
+}
+
+void DeviceSession::CloseHandles() {
+    while (uploader_.uploading() && uploader_.stepsLeft() && sender_.hasHandle()) {
+        uploader_.SendNextStep();
+        sender_.Pause();
+    }
+    uploader_.FinishUpload();
+    link_.CloseHandles();
 }
 
 void DeviceSession::OnHealthTick() {
@@ -180,10 +227,18 @@ void DeviceSession::ApplyDeviceChange(uint8_t pollingCode, uint8_t levelByte) {
     profile.pollingRateValue = {polling.index, 0, 0};
     profile.pollingRateName = polling.name;
     host_.refreshDisplay();
-    uploader_.PrimeShadows();
+    if (uploader_.uploading()) {
+        recheckAfterUpload_ = true;
+    } else {
+        uploader_.PrimeShadows();
+    }
 }
 
 void DeviceSession::QueryStatus() {
+    if (uploader_.uploading()) {
+        statusDue_ = true;
+        return;
+    }
     if (const auto reply = sender_.QueryStatus()) HandleStatusReply(*reply);
 }
 
@@ -210,6 +265,8 @@ void DeviceSession::HandleStatusReply(const Report& reply) {
 }
 
 void DeviceSession::RestoreFactorySettings() {
+    uploader_.AbandonUpload();
+    recheckAfterUpload_ = false;
     const bool restored = sender_.SendRestore();
     const int slot = model_.currentSlot();
     ProfileRecord& profile = model_.profiles[static_cast<size_t>(slot)];

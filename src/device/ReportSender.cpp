@@ -7,7 +7,6 @@ bool ReportSender::SendReport() {
     if (!device) return false;
     const bool ok = device->setFeature(buffer_.bytes());
     sent_ = true;
-    clock_.sleepMs(kPacingMs);
     return ok;
 }
 

@@ -22,11 +22,11 @@ public:
 
     ReportBuffer& buffer() { return buffer_; }
 
-    // Sends the buffer through 0x5B2E's handle if open, else 0x5B2F's, marks the send and waits
-    // 60 ms. Without a handle nothing is sent and nothing waits. True when the mouse took the
-    // report.
+    // Sends the buffer through 0x5B2E's handle if open, else 0x5B2F's, and marks the send. The
+    // mouse needs 60 ms after each report: the caller paces (Pause, or a timer of its own).
+    // Without a handle nothing is sent. True when the mouse took the report.
     bool SendReport();
-    // The 60 ms pause on its own (uploads pause after steps that send nothing).
+    // The 60 ms pause, waited on the clock.
     void Pause() { clock_.sleepMs(kPacingMs); }
 
     bool hasHandle() const { return link_.anyHandleOpen(); }

@@ -566,17 +566,7 @@ void CMacroManagerDlg::ImportMacros(bool all) {
     const auto path = platform::services().openFile(MacroFileRequest(
         language.text(all ? kTitleImportAll : kTitleImportOne), all, std::string()));
     if (!path || !exists()) return;
-    MacroLibrary file;
-    const MacroLibraryReadResult read = ReadMacroLibraryFile(*path, file);
-    // Only a library file that reads whole is taken: nothing of a broken or foreign file is
-    // added.
-    if (!read.complete()) {
-        Attention(kTextNotAMacroFile);
-        return;
-    }
-    MacroLocation& current = CurrentMacroLocation();
-    const ImportOutcome outcome = all ? ImportAllMacros(library_, current, file, read.selected)
-                                      : ImportOneMacro(library_, current, file, read.selected);
+    const ImportOutcome outcome = ImportMacroFile(library_, CurrentMacroLocation(), *path, all);
     switch (outcome.result) {
         case ImportResult::NameClash: {
             // Which name clashes, so the user knows what to rename.
@@ -597,6 +587,9 @@ void CMacroManagerDlg::ImportMacros(bool all) {
             return;
         case ImportResult::NoRoom:
             Attention(kTextNoRoom);
+            return;
+        case ImportResult::NotAMacroFile:
+            Attention(kTextNotAMacroFile);
             return;
         case ImportResult::NothingAdded:
         case ImportResult::Imported:

@@ -62,6 +62,18 @@ void OpenFolder(MacroLibrary& library, const MacroLocation& location) {
     if (IsFolder(item)) item->folderIsOpen = 1;
 }
 
+// A macro from a file as the editors could have made it: one of the mouse's three loop types
+// (others would spill into the button code's macro number), a repeat count of at least one, and
+// the device step count its actions give.
+void FitToEditors(MacroRecord& macro) {
+    constexpr uint8_t kRepeat = 2;
+    if (macro.loopType != 1 && macro.loopType != kRepeat && macro.loopType != 4)
+        macro.loopType = kRepeat;
+    if (macro.loopNum == 0) macro.loopNum = 1;
+    macro.actionNum = std::min<uint32_t>(macro.actionNum, MacroRecord::kMaxActions);
+    macro.commandActionNum = macro.CountDeviceSteps();
+}
+
 // Room kept for what an export writes beyond the library file: a longer selected line and a
 // larger key counter.
 constexpr size_t kExportMargin = 128;
@@ -115,6 +127,7 @@ private:
         if (!folder && from.macro && added != nullptr && added->macro) {
             added->macro->CopyMacroContent(*from.macro);
             added->macro->name = name;
+            FitToEditors(*added->macro);
         }
         return Added::Yes;
     }
@@ -255,6 +268,16 @@ ImportOutcome ImportAllMacros(MacroLibrary& library, MacroLocation& selection,
     ImportOutcome outcome = importer.outcome;
     outcome.result = outcome.added > 0 ? ImportResult::Imported : ImportResult::NothingAdded;
     return outcome;
+}
+
+ImportOutcome ImportMacroFile(MacroLibrary& library, MacroLocation& selection,
+                              const std::string& path, bool all) {
+    MacroLibrary file;
+    const MacroLibraryReadResult read = ReadMacroLibraryFile(path, file);
+    // Nothing of a broken or foreign file is added.
+    if (!read.complete()) return {ImportResult::NotAMacroFile, 0, 0};
+    return all ? ImportAllMacros(library, selection, file, read.selected)
+               : ImportOneMacro(library, selection, file, read.selected);
 }
 
 }  // namespace vexmo

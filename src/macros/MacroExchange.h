@@ -11,11 +11,12 @@
 namespace vexmo {
 
 enum class ImportResult {
-    Imported,      // something was added (leftOut counts what was not)
-    NameClash,     // a name exists at the insertion level: nothing was added
-    NothingAdded,  // nothing to take, or nothing of it could be added (leftOut says how much)
-    NoRoom,        // one macro: its row is full, or the library file would grow too large
-    NoMacroNamed,  // one macro: the file's selected location names no item with a name
+    Imported,       // something was added (leftOut counts what was not)
+    NameClash,      // a name exists at the insertion level: nothing was added
+    NothingAdded,   // nothing to take, or nothing of it could be added (leftOut says how much)
+    NoRoom,         // one macro: its row is full, or the library file would grow too large
+    NoMacroNamed,   // one macro: the file's selected location names no item with a name
+    NotAMacroFile,  // the file cannot be read whole as a macro file: nothing was added
 };
 
 struct ImportOutcome {
@@ -31,8 +32,9 @@ struct ImportOutcome {
 std::optional<Text> ExportOneFileName(const MacroLibrary& library, const MacroLocation& selection);
 Text ExportAllFileName(const MacroLibrary& library, const MacroLocation& selection);
 
-// Names taken from a file are cleaned (CleanName) first. The library never grows beyond what
-// its file may hold (kMacroLibraryMaxBytes, with room for any export's selected line) nor
+// Names taken from a file are cleaned (CleanName) first, and the macros' numbers brought within
+// what the editors allow (loop type, repeat count, device steps). The library never grows beyond
+// what its file may hold (kMacroLibraryMaxBytes, with room for any export's selected line) nor
 // beyond 60 items a row.
 
 // Adds the file's item at fileLocation as a macro at the selection's insertion level, with the
@@ -46,5 +48,10 @@ ImportOutcome ImportOneMacro(MacroLibrary& library, MacroLocation& selection,
 // left out and counted.
 ImportOutcome ImportAllMacros(MacroLibrary& library, MacroLocation& selection,
                               const MacroLibrary& file, const MacroLocation& fileLocation);
+
+// The import of a file as the macro manager runs it: only a file that reads whole (NotAMacroFile
+// otherwise, the library untouched) is taken; one macro or all, as the file's selected line says.
+ImportOutcome ImportMacroFile(MacroLibrary& library, MacroLocation& selection,
+                              const std::string& path, bool all);
 
 }  // namespace vexmo

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "app/AppPaths.h"
+#include "settings/AppPaths.h"
 #include "app/CVexmoDlg.h"
 #include "app/CtlWindowTarget.h"
 #include "app/DeviceBackend.h"

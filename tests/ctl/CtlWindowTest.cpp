@@ -169,7 +169,7 @@ TEST_F(CtlWindowTest, ImportIntoTheCurrentProfileReachesTheMouse) {
     ProfileRecord onDisk;
     ASSERT_TRUE(ReadProfileFile(onDisk, file("default0.psf")));
     EXPECT_EQ(onDisk, profile());
-    services.advance(100);
+    services.advance(1000);  // the upload goes out in paced steps
     EXPECT_EQ(sentCommands(), (std::vector<uint8_t>{0x07, 0x0B}));
     EXPECT_EQ(mouse.config().pollingCode, 4);
     EXPECT_EQ(mouse.config().powerDownTime, 3);

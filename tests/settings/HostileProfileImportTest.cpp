@@ -119,7 +119,7 @@ TEST_F(HostileProfileImport, RefusedChangesNothingAndTakenIsWholeAndClean) {
         const ProfileRecord before = model.profiles[kSlot];
         const auto files = FolderBytes(dir.dir() + "config");
 
-        const bool imported = ImportProfileFile(model, kSlot, path);
+        const bool imported = static_cast<bool>(ImportProfileFile(model, kSlot, path));
 
         EXPECT_EQ(imported, c.expect == Expect::Imported);
         // The import itself never writes; the caller saves what it took.

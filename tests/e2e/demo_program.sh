@@ -18,48 +18,15 @@ set -u
 vexmo=$1
 vexmoctl=${2:-}
 data_dir=$(cd "$(dirname "$0")/../data/settings" && pwd)
-for tool in Xvfb xdotool xclip iconv; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
+source "$(dirname "$0")/../common/session.sh"
+require_tools Xvfb xdotool xclip iconv
 vexmo_pid=""
-cleanup() {
-    [[ -n "$vexmo_pid" ]] && kill "$vexmo_pid" 2>/dev/null
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAILED: $*"
+show_logs() {
     echo "--- trace"; tail -n 20 "$work/trace.txt" 2>/dev/null
     echo "--- program output"; cat "$work/out.txt" 2>/dev/null
-    exit 1
 }
-# Waits up to $1 seconds for the command to succeed.
-wait_for() {
-    local seconds=$1; shift
-    for ((i = 0; i < seconds * 10; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 -u "$displayfd" number || fail "Xvfb did not start"
-export DISPLAY=":$number"
-export QT_QPA_PLATFORM=xcb
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+start_screen
+private_folders
 export VEXMO_HID_TRACE="$work/trace.txt" VEXMO_DEMO_CONTROL="$work/control"
 mkfifo "$VEXMO_DEMO_CONTROL"
 config="$XDG_DATA_HOME/VexmoraData20240827B/config"
@@ -87,6 +54,7 @@ cp "$work/own.psf" "$profile"
 
 "$vexmo" --demo >"$work/out.txt" 2>&1 &
 vexmo_pid=$!
+track $vexmo_pid
 launched=$SECONDS
 window=""
 # The main window is the one of the program's title that is wider than 1000 pixels (its dialogs
@@ -342,6 +310,7 @@ fi
 # SIGTERM ends the program like the tray's exit: a change made a moment before is written.
 "$vexmo" --demo >>"$work/out.txt" 2>&1 &
 vexmo_pid=$!
+track $vexmo_pid
 wait_for 60 find_window || fail "the main window did not appear again"
 sleep 1
 profile_has "PollingRateValue=$saved_rate" || fail "the second start did not keep the saved profile"
@@ -374,6 +343,7 @@ config="$XDG_DATA_HOME/VexmoraData20240827B/config/config.ini"
 file_has() { [[ -f "$1" ]] && iconv -f UTF-16 -t UTF-8 "$1" | grep -q "$2"; }
 "$vexmo" --demo >>"$work/out.txt" 2>&1 &
 vexmo_pid=$!
+track $vexmo_pid
 launched=$SECONDS
 wait_for 60 find_window || fail "the main window did not appear for the profiles"
 sleep 1
@@ -409,6 +379,7 @@ vexmo_pid=""
 # into the profile that is current now (the one added above).
 "$vexmo" >>"$work/out.txt" 2>&1 &
 vexmo_pid=$!
+track $vexmo_pid
 wait_for 60 find_window || fail "the main window did not appear without a mouse"
 sleep 1
 xdotool mousemove --window "$window" 1013 416 click 1  # 500 Hz
@@ -424,6 +395,7 @@ vexmo_pid=""
 # A control path that cannot be used is told on the terminal.
 VEXMO_DEMO_CONTROL="$work/missing/control" "$vexmo" --demo >"$work/bad.txt" 2>&1 &
 vexmo_pid=$!
+track $vexmo_pid
 told() { grep -q "demo control: $work/missing/control" "$work/bad.txt"; }
 wait_for 60 told || { cat "$work/bad.txt"; fail "a bad VEXMO_DEMO_CONTROL printed nothing"; }
 kill -TERM "$vexmo_pid"

@@ -9,55 +9,24 @@
 set -u
 vexmo=$1
 server=$2
-for tool in Xvfb xdotool xprop dbus-daemon; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (scripts/deps installs it)"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAILED: $*"
+source "$(dirname "$0")/../common/session.sh"
+require_tools Xvfb xdotool xprop dbus-daemon
+show_logs() {
     echo "--- notifications"; cat "$work/notified.txt" 2>/dev/null
     echo "--- program output"; cat "$work/out.txt" 2>/dev/null
-    exit 1
 }
-wait_for() {
-    local seconds=$1; shift
-    for ((i = 0; i < seconds * 10; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-running() { kill -0 "$1" 2>/dev/null; }
-ended() { ! running "$1"; }
-
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-pids+=($!)
-read -r -t 20 -u "$displayfd" number || fail "Xvfb did not start"
-export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$work/empty"
-chmod 700 "$XDG_RUNTIME_DIR"
+start_screen
+private_folders
+mkdir -p "$work/empty"
 
 # The session bus, with nothing on it that could be started on demand, and the stand-in service.
 XDG_DATA_DIRS="$work/empty" XDG_DATA_HOME="$work/empty" dbus-daemon --session --nofork \
     --nosyslog --print-address=1 --address="unix:dir=$work" >"$work/bus.txt" 2>"$work/bus-errors.txt" &
-pids+=($!)
+track $!
 wait_for 20 test -s "$work/bus.txt" || fail "dbus-daemon did not start"
 export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.txt")
 "$server" >"$work/notified.txt" 2>&1 &
-pids+=($!)
+track $!
 wait_for 20 grep -qx ready "$work/notified.txt" || fail "the stand-in service did not start"
 
 title="Tessik TK-508 Gaming mouse"
@@ -71,7 +40,7 @@ export VEXMO_DEMO_CONTROL="$work/control"
 mkfifo "$VEXMO_DEMO_CONTROL"
 "$vexmo" --demo --hidden >"$work/out.txt" 2>&1 &
 first=$!
-pids+=($first)
+track $first
 wait_for 60 has_window || fail "the hidden program made no window"
 window=$(main_window)
 xprop -id "$window" WM_HINTS | grep -q "Initial state is Iconic" \
@@ -106,7 +75,7 @@ wait "$first" || fail "the hidden program ended with status $?"
 unset VEXMO_DEMO_CONTROL
 "$vexmo" --hidden >>"$work/out.txt" 2>&1 &
 lone=$!
-pids+=($lone)
+track $lone
 most=0
 steps=0
 while running "$lone" && ((steps++ < 300)); do
@@ -120,7 +89,7 @@ wait "$lone" || fail "a hidden start without a mouse ended with status $?"
 # A plain start shows the warning beside its window.
 "$vexmo" >>"$work/out.txt" 2>&1 &
 lone=$!
-pids+=($lone)
+track $lone
 warned() { (($(title_windows) >= 2)); }
 wait_for 30 warned || fail "a plain start without a mouse gave no warning"
 kill -TERM "$lone"

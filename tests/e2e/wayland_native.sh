@@ -6,49 +6,19 @@
 # start must bring it back.
 set -u
 vexmo=$1
-for tool in Xvfb xdotool weston convert compare; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed"
-        exit 77
-    fi
-done
+source "$(dirname "$0")/../common/session.sh"
+require_tools Xvfb xdotool weston convert compare
 if ! ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1; then
     echo "SKIPPED: Qt's Wayland platform (qt6-wayland) is not installed"
     exit 77
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAILED: $*"
+show_logs() {
     echo "--- weston"; tail -n 20 "$work/weston.txt" 2>/dev/null
     echo "--- program output"; cat "$work/out.txt" 2>/dev/null
-    exit 1
 }
-# Waits up to $1 seconds for the command to succeed.
-wait_for() {
-    local deadline=$((SECONDS + $1)); shift
-    while ((SECONDS < deadline)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-pids+=($!)
-read -r -t 20 -u "$displayfd" number || fail "Xvfb did not start"
-export DISPLAY=":$number"
-export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" XDG_DATA_HOME="$work/data"
-mkdir -p "$XDG_RUNTIME_DIR" "$HOME" "$XDG_DATA_HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
+start_screen
+private_folders
 # A white desktop without a panel: the program's dark windows stand out on it.
 cat >"$work/weston.ini" <<'INI'
 [core]
@@ -60,7 +30,7 @@ locking=false
 INI
 weston --backend=x11-backend.so --use-pixman --width=1920 --height=1080 --socket=vexmo-e2e \
     --config="$work/weston.ini" >"$work/weston.txt" 2>&1 &
-pids+=($!)
+track $!
 wait_for 30 test -S "$XDG_RUNTIME_DIR/vexmo-e2e" || fail "weston did not start"
 sleep 2
 compositor=$(xdotool search --class weston 2>/dev/null | head -n 1)
@@ -91,7 +61,7 @@ program() {
 }
 program >"$work/out.txt" 2>&1 &
 vexmo_pid=$!
-pids+=($vexmo_pid)
+track $vexmo_pid
 main_shown() {
     shot start
     [[ "$(drawn_box start)" == 1127x740* ]]

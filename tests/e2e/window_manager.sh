@@ -8,53 +8,19 @@
 set -u
 vexmo=$1
 shots=${2:-}
-for tool in Xvfb xdotool xprop openbox; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAILED: $*"
-    echo "--- program output"; cat "$work/out.txt" 2>/dev/null
-    exit 1
-}
-# Waits up to $1 seconds for the command to succeed.
-wait_for() {
-    local deadline=$((SECONDS + $1)); shift
-    while ((SECONDS < deadline)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-pids+=($!)
-read -r -t 20 -u "$displayfd" number || fail "Xvfb did not start"
-export DISPLAY=":$number"
+source "$(dirname "$0")/../common/session.sh"
+require_tools Xvfb xdotool xprop openbox
+show_logs() { echo "--- program output"; cat "$work/out.txt" 2>/dev/null; }
+start_screen
 openbox --config-file /dev/null >"$work/openbox.txt" 2>&1 &
-pids+=($!)
+track $!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 wait_for 20 wm_running || fail "openbox did not start"
 
-export QT_QPA_PLATFORM=xcb
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+private_folders
 export VEXMO_HID_TRACE="$work/trace.txt"
 "$vexmo" --demo >"$work/out.txt" 2>&1 &
-pids+=($!)
+track $!
 
 title="Tessik TK-508 Gaming mouse"
 window=""

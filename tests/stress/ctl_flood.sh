@@ -12,61 +12,27 @@ vexmoctl=$2
 commands=${3:-${VEXMO_STRESS_COMMANDS:-300}}
 loops=${4:-6}
 max_growth_kb=${VEXMO_STRESS_MAX_GROWTH_KB:-40960}
-for tool in Xvfb xdotool iconv; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
+source "$(dirname "$0")/../common/session.sh"
+require_tools Xvfb xdotool iconv
 vexmo_pid=""
 watch_pid=""
-cleanup() {
-    [[ -n "$watch_pid" ]] && kill "$watch_pid" 2>/dev/null
-    [[ -n "$vexmo_pid" ]] && kill "$vexmo_pid" 2>/dev/null
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAILED: $*"
-    echo "--- program output"; tail -n 30 "$work/out.txt" 2>/dev/null
-    exit 1
-}
-wait_for() {
-    local seconds=$1; shift
-    for ((i = 0; i < seconds * 10; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-rss_kb() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$vexmo_pid/status"; }
+show_logs() { echo "--- program output"; tail -n 30 "$work/out.txt" 2>/dev/null; }
 visible_windows() { xdotool search --onlyvisible --classname vexmo 2>/dev/null | wc -l; }
 
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 -u "$displayfd" number || fail "Xvfb did not start"
-export DISPLAY=":$number"
-export QT_QPA_PLATFORM=xcb
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+start_screen
+private_folders
 profile="$XDG_DATA_HOME/VexmoraData20240827B/config/default0.psf"
 
 "$vexmo" --demo >"$work/out.txt" 2>&1 &
 vexmo_pid=$!
+track $vexmo_pid
 wait_for 60 test -f "$profile" || fail "the program did not start"
 wait_for 60 bash -c "xdotool search --onlyvisible --classname vexmo >/dev/null 2>&1" \
     || fail "no window appeared"
 # The start's upload and its progress window are over.
 sleep 3
 timeout 20 "$vexmoctl" status >/dev/null 2>&1 || fail "vexmoctl does not reach the window"
-rss_before=$(rss_kb)
+rss_before=$(rss_kb "$vexmo_pid")
 
 # The most windows of the program seen at once while the commands run.
 (
@@ -78,6 +44,7 @@ rss_before=$(rss_kb)
     done
 ) &
 watch_pid=$!
+track $watch_pid
 
 # Loop k sets the colour of DPI level k again and again; its last colour is what must be saved.
 colour() { printf '%02x%02x%02x' $(($1 % 256)) $((($1 * 7) % 256)) $((($1 * 13 + $2) % 256)); }
@@ -97,7 +64,7 @@ for ((k = 1; k <= loops; k++)); do
 done
 wait "${loop_pids[@]}"
 end=$(date +%s%N)
-rss_after=$(rss_kb)
+rss_after=$(rss_kb "$vexmo_pid")
 kill "$watch_pid" 2>/dev/null
 wait "$watch_pid" 2>/dev/null
 watch_pid=""

@@ -23,37 +23,10 @@ vexmoctl=$2
 abuse=$3
 loop_commands=${4:-${VEXMO_STRESS_LOOP_COMMANDS:-1000}}
 max_growth_kb=${VEXMO_STRESS_MAX_GROWTH_KB:-16384}
-for tool in Xvfb xdotool iconv; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
+source "$(dirname "$0")/../common/session.sh"
+require_tools Xvfb xdotool iconv
 vexmo_pid=""
-cleanup() {
-    [[ -n "$vexmo_pid" ]] && kill -CONT "$vexmo_pid" 2>/dev/null && kill -KILL "$vexmo_pid" 2>/dev/null
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAILED: $*"
-    echo "--- program output"; tail -n 30 "$work/out.txt" 2>/dev/null
-    exit 1
-}
-wait_for() {
-    local seconds=$1; shift
-    for ((i = 0; i < seconds * 10; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-rss_kb() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$vexmo_pid/status"; }
+show_logs() { echo "--- program output"; tail -n 30 "$work/out.txt" 2>/dev/null; }
 # User and system time of the window in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$vexmo_pid/stat"; }
 ticks_per_second=$(getconf CLK_TCK)
@@ -65,16 +38,9 @@ cpu_seconds_since() {
 below() { awk -v x="$1" -v limit="$2" 'BEGIN { exit !(x < limit) }'; }
 alive() { kill -0 "$vexmo_pid" 2>/dev/null; }
 
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 -u "$displayfd" number || fail "Xvfb did not start"
-export DISPLAY=":$number"
-export QT_QPA_PLATFORM=xcb
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
+start_screen
+private_folders
 export XDG_CACHE_HOME="$work/cache"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
 config="$XDG_DATA_HOME/VexmoraData20240827B/config"
 profile="$config/default0.psf"
 lock="$config/20210610_Mouse_33XX.lock"
@@ -83,6 +49,7 @@ lock="$config/20210610_Mouse_33XX.lock"
 start_window() {
     bash -c "ulimit -n $1 && exec \"\$0\" --demo" "$vexmo" >>"$work/out.txt" 2>&1 &
     vexmo_pid=$!
+    track $vexmo_pid
     wait_for 60 test -f "$profile" || fail "the program did not start"
     wait_for 60 bash -c "xdotool search --onlyvisible --classname vexmo >/dev/null 2>&1" \
         || fail "no window appeared"
@@ -121,12 +88,12 @@ env -u XDG_RUNTIME_DIR "$vexmoctl" --json status 2>"$work/noruntime.err" | grep 
 echo "without XDG_RUNTIME_DIR: through the window, stderr empty"
 
 # --- Hostile clients.
-rss_before=$(rss_kb)
+rss_before=$(rss_kb "$vexmo_pid")
 "$abuse" "$socket" garbage || fail "garbage was not refused plainly"
 "$abuse" "$socket" half || fail "a request cut short was not dropped"
 "$abuse" "$socket" huge 100 || fail "a 100 MB request was not refused"
 timeout 20 "$vexmoctl" status >/dev/null || fail "the window stopped answering after the hostile requests"
-rss_hostile=$(rss_kb)
+rss_hostile=$(rss_kb "$vexmo_pid")
 echo "hostile requests: window RSS ${rss_before} kB before, ${rss_hostile} kB after"
 
 # 1000 connections that never send, under the window's ulimit -n 1024: the window drops them,
@@ -149,7 +116,7 @@ timeout 20 "$vexmoctl" status >/dev/null || fail "the window stopped answering a
 
 # --- 1000 commands in a loop: none lost, the window's memory before and after.
 timeout 20 "$vexmoctl" dpi colour 2 000000 >/dev/null || fail "the first colour was refused"
-rss_before=$(rss_kb)
+rss_before=$(rss_kb "$vexmo_pid")
 colour() { printf '%02x%02x%02x' $(($1 % 256)) $((($1 * 7) % 256)) $((($1 * 13) % 256)); }
 failures=0
 reads=(show status)
@@ -163,7 +130,7 @@ for ((n = 1; n <= loop_commands; n++)); do
     fi
 done
 loop_seconds=$(seconds_since "$loop_start")
-rss_after=$(rss_kb)
+rss_after=$(rss_kb "$vexmo_pid")
 echo "loop: $loop_commands vexmoctl commands in ${loop_seconds} s, $failures failed;" \
     "window RSS ${rss_before} kB before, ${rss_after} kB after ($((rss_after - rss_before)) kB)"
 ((failures == 0)) || fail "$failures commands failed: $(head -n 3 "$work/loop.err")"

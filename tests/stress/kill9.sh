@@ -13,61 +13,20 @@ vexmo=$1
 vexmoctl=$2
 kills=${3:-${VEXMO_KILLS:-100}}
 random_start=${4:-$$}
-for tool in Xvfb xdotool iconv sha1sum; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed"
-        exit 77
-    fi
-done
+source "$(dirname "$0")/../common/session.sh"
+require_tools Xvfb xdotool iconv sha1sum
 RANDOM=$random_start
 kill=0
 op=start
-
-work=$(mktemp -d)
-xvfb_pid=""
 vexmo_pid=""
-cleanup() {
-    [[ -n "$vexmo_pid" ]] && kill -9 "$vexmo_pid" 2>/dev/null
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
     echo "FAILED (random start $random_start, kill $kill, $op): $*"
     echo "--- program output"; tail -n 20 "$work/out.txt" 2>/dev/null
     exit 1
 }
-wait_for() {
-    local tenths=$1; shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# A display of its own, away from the low numbers other sessions on this machine take.
-number=""
-for ((try = 0; try < 20; try++)); do
-    candidate=$((100 + (RANDOM + $$) % 800))
-    [[ -e /tmp/.X11-unix/X$candidate || -e /tmp/.X$candidate-lock ]] && continue
-    Xvfb ":$candidate" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-    xvfb_pid=$!
-    if wait_for 100 test -S "/tmp/.X11-unix/X$candidate"; then
-        number=$candidate
-        break
-    fi
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-done
-[[ -n "$number" ]] || { echo "FAILED: Xvfb did not start"; exit 1; }
-export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
+start_screen
+private_folders
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
 config="$XDG_DATA_HOME/VexmoraData20240827B/config"
 title="Tessik TK-508 Gaming mouse"
 
@@ -87,14 +46,15 @@ find_window() { window=$(window_of_size 1127x740); }
 launch() {
     "$vexmo" --demo >>"$work/out.txt" 2>&1 &
     vexmo_pid=$!
-    wait_for 600 find_window || fail "the main window did not appear"
+    track $vexmo_pid
+    wait_for 60 find_window || fail "the main window did not appear"
     sleep 0.5
 }
 dialog=""
 find_dialog() { dialog=$(window_of_size "$1"); }
 # Types a name into the dialog of that size and confirms it.
 name_in_dialog() {
-    wait_for 100 find_dialog "$1" || return 1
+    wait_for 10 find_dialog "$1" || return 1
     xdotool windowfocus --sync "$dialog" 2>/dev/null
     xdotool key ctrl+a
     xdotool type --delay 20 "$2"
@@ -181,7 +141,7 @@ for ((kill = 1; kill <= kills; kill++)); do
             ;;
         macro)
             xdotool mousemove --window "$window" 150 332 click 1
-            wait_for 100 find_dialog 528x365 || fail "the macro manager did not open"
+            wait_for 10 find_dialog 528x365 || fail "the macro manager did not open"
             manager=$dialog
             xdotool mousemove --window "$manager" 56 344 click 1  # New
             name_in_dialog 319x102 "Macro $kill" || fail "no name dialog for the macro"

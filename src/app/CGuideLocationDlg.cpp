@@ -4,7 +4,6 @@
 
 #include "base/Text.h"
 #include "platform/Services.h"
-#include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
 
@@ -18,20 +17,8 @@ constexpr double kPathFontPoints = 10.0;
 CGuideLocationDlg::CGuideLocationDlg(const LanguageTable& language, std::string path)
     : ui::CFramedDlg("CGuideLocationDlg", kDesignWidth, kDesignHeight),
       language_(language),
-      path_(fromUtf8(path)) {}
-
-CGuideLocationDlg::~CGuideLocationDlg() {
-    ui::OpenDialogs().Unregister(this);
-}
-
-bool CGuideLocationDlg::OnInitDialog() {
-    ui::OpenDialogs().Register(this);
-    return ui::CFramedDlg::OnInitDialog();
-}
-
-void CGuideLocationDlg::Finish(int result) {
-    ui::OpenDialogs().Unregister(this);
-    ui::CFramedDlg::Finish(result);
+      path_(fromUtf8(path)) {
+    CloseWithProgram();
 }
 
 void CGuideLocationDlg::CreateControls(const Rect&) {

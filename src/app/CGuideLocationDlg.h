@@ -24,15 +24,12 @@ public:
 
     // path: the guide's absolute path.
     CGuideLocationDlg(const LanguageTable& language, std::string path);
-    ~CGuideLocationDlg() override;
 
     void CreateControls(const Rect& client) override;
-    bool OnInitDialog() override;
 
 protected:
     void OnEnter() override { Finish(kOk); }
     void OnEscape() override { Finish(kCancel); }
-    void Finish(int result) override;
     void OnControl(int id, uintptr_t wparam, intptr_t event) override;
     void onEditChanged(int editId) override;
 

@@ -4,7 +4,6 @@
 
 #include "buttons/AssignmentMessages.h"
 #include "platform/Services.h"
-#include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
 
@@ -29,15 +28,12 @@ long ValueOf(const std::unique_ptr<platform::EditField>& field) {
 CFireKeyDlg::CFireKeyDlg(const LanguageTable& language, std::function<void(int)> warn)
     : ui::CFramedDlg("CFireKeyDlg", kDesignWidth, kDesignHeight),
       language_(language),
-      warn_(std::move(warn)) {}
-
-CFireKeyDlg::~CFireKeyDlg() {
-    ui::OpenDialogs().Unregister(this);
+      warn_(std::move(warn)) {
+    CloseWithProgram();
 }
 
 bool CFireKeyDlg::OnInitDialog() {
     if (!ui::CFramedDlg::OnInitDialog()) return false;
-    ui::OpenDialogs().Register(this);
     setTimer(kCheckTimer, kCheckPeriodMs);
     return true;
 }
@@ -157,7 +153,6 @@ void CFireKeyDlg::OnControl(int id, uintptr_t, intptr_t event) {
 
 void CFireKeyDlg::Finish(int result) {
     killTimer(kCheckTimer);
-    ui::OpenDialogs().Unregister(this);
     ui::CFramedDlg::Finish(result);
 }
 

@@ -33,7 +33,6 @@ public:
 
     // warn shows a modal warning with the given message text over this dialog.
     CFireKeyDlg(const LanguageTable& language, std::function<void(int messageText)> warn);
-    ~CFireKeyDlg() override;
 
     // A field's value read as the C library reads a decimal number ("12a" is 12, "a" is 0).
     long FirstValue() const;

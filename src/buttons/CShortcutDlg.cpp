@@ -5,7 +5,6 @@
 #include "buttons/AssignmentMessages.h"
 #include "buttons/KeyTables.h"
 #include "platform/Events.h"
-#include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
 
@@ -27,16 +26,16 @@ bool IsModifierKey(int vk) {
 }  // namespace
 
 CShortcutDlg::CShortcutDlg(const LanguageTable& language)
-    : ui::CFramedDlg("CShortcutDlg", kDesignWidth, kDesignHeight), language_(language) {}
+    : ui::CFramedDlg("CShortcutDlg", kDesignWidth, kDesignHeight), language_(language) {
+    CloseWithProgram();
+}
 
 CShortcutDlg::~CShortcutDlg() {
     hook_.StopHook();
-    ui::OpenDialogs().Unregister(this);
 }
 
 bool CShortcutDlg::OnInitDialog() {
     if (!ui::CFramedDlg::OnInitDialog()) return false;
-    ui::OpenDialogs().Register(this);
     hook_.StartHook(*this);
     return true;
 }
@@ -177,7 +176,6 @@ void CShortcutDlg::OnControl(int id, uintptr_t, intptr_t event) {
 
 void CShortcutDlg::Finish(int result) {
     hook_.StopHook();
-    ui::OpenDialogs().Unregister(this);
     ui::CFramedDlg::Finish(result);
 }
 

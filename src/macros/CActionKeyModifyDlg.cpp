@@ -1,7 +1,6 @@
 #include "macros/CActionKeyModifyDlg.h"
 
 #include "buttons/KeyTables.h"
-#include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
 
@@ -14,15 +13,15 @@ constexpr int kKeyFontHeight = 18;  // the names with an underscore fit the fiel
 CActionKeyModifyDlg::CActionKeyModifyDlg(const LanguageTable& language, MacroAction& action)
     : CMacroEditDlgBase("CActionKeyModifyDlg", language, 221, kTitleId),
       action_(action),
-      pending_(action.code) {}
+      pending_(action.code) {
+    CloseWithProgram();
+}
 
 CActionKeyModifyDlg::~CActionKeyModifyDlg() {
     hook_.StopHook();
-    ui::OpenDialogs().Unregister(this);
 }
 
 bool CActionKeyModifyDlg::OnInitDialog() {
-    ui::OpenDialogs().Register(this);
     const bool ok = CMacroEditDlgBase::OnInitDialog();
     hook_.StartHook(*this);
     return ok;

@@ -1,7 +1,6 @@
 #include "macros/CActionTimeModifyDlg.h"
 
 #include "macros/MacroEditing.h"
-#include "ui/OpenDialogList.h"
 
 namespace vexmo {
 
@@ -14,15 +13,8 @@ CActionTimeModifyDlg::CActionTimeModifyDlg(const LanguageTable& language, MainWi
                                            MacroAction& action)
     : CMacroEditDlgBase("CActionTimeModifyDlg", language, 220, kTitleId),
       link_(link),
-      action_(action) {}
-
-CActionTimeModifyDlg::~CActionTimeModifyDlg() {
-    ui::OpenDialogs().Unregister(this);
-}
-
-bool CActionTimeModifyDlg::OnInitDialog() {
-    ui::OpenDialogs().Register(this);
-    return CMacroEditDlgBase::OnInitDialog();
+      action_(action) {
+    CloseWithProgram();
 }
 
 void CActionTimeModifyDlg::CreateControls(const Rect& client) {

@@ -13,9 +13,7 @@ public:
     static constexpr int kTitleId = 2012;
 
     CActionTimeModifyDlg(const LanguageTable& language, MainWindowLink& link, MacroAction& action);
-    ~CActionTimeModifyDlg() override;
 
-    bool OnInitDialog() override;
     void CreateControls(const Rect& client) override;
     // A typed character that is not a digit is warned about, then typed as usual.
     bool filterKey(const platform::KeyEvent& event) override;

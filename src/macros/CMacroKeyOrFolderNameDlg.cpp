@@ -1,22 +1,13 @@
 #include "macros/CMacroKeyOrFolderNameDlg.h"
 
 #include "base/UserText.h"
-#include "ui/OpenDialogList.h"
 
 namespace vexmo {
 
 CMacroKeyOrFolderNameDlg::CMacroKeyOrFolderNameDlg(const LanguageTable& language, Kind kind)
     : CMacroEditDlgBase("CMacroKeyOrFolderNameDlg", language, kind == Kind::Macro ? 239 : 243,
-                        kTitleId) {}
-
-CMacroKeyOrFolderNameDlg::~CMacroKeyOrFolderNameDlg() {
-    ui::OpenDialogs().Unregister(this);
-}
-
-bool CMacroKeyOrFolderNameDlg::OnInitDialog() {
-    // Listed so that the program's end closes it too (it would otherwise hold the end back).
-    ui::OpenDialogs().Register(this);
-    return CMacroEditDlgBase::OnInitDialog();
+                        kTitleId) {
+    CloseWithProgram();
 }
 
 void CMacroKeyOrFolderNameDlg::CreateControls(const Rect& client) {

@@ -12,9 +12,7 @@ public:
     enum class Kind { Macro, Folder };
 
     CMacroKeyOrFolderNameDlg(const LanguageTable& language, Kind kind);
-    ~CMacroKeyOrFolderNameDlg() override;
 
-    bool OnInitDialog() override;
     void CreateControls(const Rect& client) override;
     // The name entered, cleaned, after OK.
     const Text& name() const { return name_; }

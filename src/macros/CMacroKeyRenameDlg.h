@@ -11,9 +11,7 @@ public:
     static constexpr int kTitleId = 2012;
 
     CMacroKeyRenameDlg(const LanguageTable& language, Text oldName);
-    ~CMacroKeyRenameDlg() override;
 
-    bool OnInitDialog() override;
     void CreateControls(const Rect& client) override;
     // The name entered, cleaned, after OK.
     const Text& name() const { return name_; }

@@ -25,7 +25,6 @@
 #include "ui/CRadioButton.h"
 #include "ui/CVScrollBar.h"
 #include "ui/ListRows.h"
-#include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
 
@@ -103,16 +102,16 @@ CMacroManagerDlg::CMacroManagerDlg(MainWindowLink& main, MacroWindowLink& link)
       link_(link),
       library_(main.library()),
       treeRows_(main.library(), CurrentMacroLocation()),
-      actionRows_([](uint8_t code) { return KeyName(code); }) {}
+      actionRows_([](uint8_t code) { return KeyName(code); }) {
+    CloseWithProgram();
+}
 
 CMacroManagerDlg::~CMacroManagerDlg() {
     hook_.StopHook();
     repeat_.reset();
-    ui::OpenDialogs().Unregister(this);
 }
 
 bool CMacroManagerDlg::OnInitDialog() {
-    ui::OpenDialogs().Register(this);
     library_.CollapseAllFolders();
     CurrentMacroLocation() = MacroLocation::none();
     const bool ok = ui::CFramedDlg::OnInitDialog();

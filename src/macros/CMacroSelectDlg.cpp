@@ -6,7 +6,6 @@
 #include "macros/CurrentMacroLocation.h"
 #include "ui/CEditShowList.h"
 #include "ui/CVScrollBar.h"
-#include "ui/OpenDialogList.h"
 #include "ui/UiText.h"
 
 namespace vexmo {
@@ -24,14 +23,11 @@ CMacroSelectDlg::CMacroSelectDlg(const LanguageTable& language, MacroLibrary& li
       language_(language),
       library_(library),
       warn_(std::move(warn)),
-      rows_(library, CurrentMacroLocation()) {}
-
-CMacroSelectDlg::~CMacroSelectDlg() {
-    ui::OpenDialogs().Unregister(this);
+      rows_(library, CurrentMacroLocation()) {
+    CloseWithProgram();
 }
 
 bool CMacroSelectDlg::OnInitDialog() {
-    ui::OpenDialogs().Register(this);
     // Always a fresh start: every folder closed, nothing chosen.
     library_.CollapseAllFolders();
     CurrentMacroLocation() = MacroLocation::none();
@@ -92,11 +88,6 @@ void CMacroSelectDlg::Confirm() {
     }
     if (owner() != nullptr) owner()->send(kChosenMessage, kOkId, 0);
     Finish(kOk);
-}
-
-void CMacroSelectDlg::Finish(int result) {
-    ui::OpenDialogs().Unregister(this);
-    ui::CFramedDlg::Finish(result);
 }
 
 void CMacroSelectDlg::onMouse(const platform::MouseEvent& event) {

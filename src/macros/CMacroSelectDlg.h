@@ -33,7 +33,6 @@ public:
     // warn shows a modal warning with the given message text over this dialog.
     CMacroSelectDlg(const LanguageTable& language, MacroLibrary& library,
                     std::function<void(int messageText)> warn);
-    ~CMacroSelectDlg() override;
 
     bool OnInitDialog() override;
     void CreateControls(const Rect& client) override;
@@ -44,7 +43,6 @@ public:
 protected:
     void OnControl(int id, uintptr_t wparam, intptr_t event) override;
     void DrawContent(QPainter& painter) override;
-    void Finish(int result) override;
 
 private:
     void Confirm();

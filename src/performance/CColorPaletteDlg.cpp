@@ -1,6 +1,5 @@
 #include "performance/CColorPaletteDlg.h"
 
-#include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
 
@@ -20,20 +19,8 @@ CColorPaletteDlg::CColorPaletteDlg(const LanguageTable& language, ProfileRecord&
       language_(language),
       profile_(profile),
       level_(level),
-      working_(ValidLevel(level) ? profile.dpiLevelIndication[level] : 0) {}
-
-CColorPaletteDlg::~CColorPaletteDlg() {
-    ui::OpenDialogs().Unregister(this);
-}
-
-bool CColorPaletteDlg::OnInitDialog() {
-    ui::OpenDialogs().Register(this);
-    return ui::CFramedDlg::OnInitDialog();
-}
-
-void CColorPaletteDlg::Finish(int result) {
-    ui::OpenDialogs().Unregister(this);
-    ui::CFramedDlg::Finish(result);
+      working_(ValidLevel(level) ? profile.dpiLevelIndication[level] : 0) {
+    CloseWithProgram();
 }
 
 void CColorPaletteDlg::CreateControls(const Rect&) {

@@ -25,13 +25,11 @@ public:
     // Edits dpiLevelIndication[level] of profile, which must outlive the dialog. A level outside
     // 0..7 shows black, stores nothing and ends with kCancel.
     CColorPaletteDlg(const LanguageTable& language, ProfileRecord& profile, int level);
-    ~CColorPaletteDlg() override;
 
     // Run with DoModal(owner): kOk after the working colour was stored into the level, kCancel
     // (nothing changed) from the close button.
     Colour workingColour() const { return working_; }
 
-    bool OnInitDialog() override;
     void CreateControls(const Rect& client) override;
     void onMouse(const platform::MouseEvent& event) override;
 
@@ -39,7 +37,6 @@ protected:
     void DrawContent(QPainter& painter) override;
     void OnEnter() override { Accept(); }
     // Leaves the list of open dialogs as it ends.
-    void Finish(int result) override;
     void OnControl(int id, uintptr_t wparam, intptr_t event) override;
 
 private:

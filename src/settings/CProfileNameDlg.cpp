@@ -5,7 +5,6 @@
 #include "base/UserText.h"
 #include "platform/Services.h"
 #include "settings/ConfigModel.h"
-#include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
 
@@ -24,20 +23,8 @@ CProfileNameDlg::CProfileNameDlg(std::string className, ConfigModel& model, Main
       language_(model.language),
       main_(main),
       labelText_(labelText),
-      initialName_(std::move(initialName)) {}
-
-CProfileNameDlg::~CProfileNameDlg() {
-    ui::OpenDialogs().Unregister(this);
-}
-
-bool CProfileNameDlg::OnInitDialog() {
-    ui::OpenDialogs().Register(this);
-    return ui::CFramedDlg::OnInitDialog();
-}
-
-void CProfileNameDlg::Finish(int result) {
-    ui::OpenDialogs().Unregister(this);
-    ui::CFramedDlg::Finish(result);
+      initialName_(std::move(initialName)) {
+    CloseWithProgram();
 }
 
 void CProfileNameDlg::CreateControls(const Rect&) {

@@ -27,13 +27,10 @@ public:
     static constexpr int kEmptyNameText = 147;
     static constexpr int kEmptyNameCaption = 480;  // "Warning!", "警告!" in Chinese
 
-    ~CProfileNameDlg() override;
-
     // The name the dialog ended with (line breaks made spaces).
     const Text& chosenName() const { return chosen_; }
 
     void CreateControls(const Rect& client) override;
-    bool OnInitDialog() override;
 
 protected:
     // slot: the profile slot the name is for.
@@ -44,7 +41,6 @@ protected:
     virtual void Apply(const Text& name) = 0;
 
     void OnEnter() override { Accept(); }
-    void Finish(int result) override;
     void OnControl(int id, uintptr_t wparam, intptr_t event) override;
 
     ConfigModel& model_;

@@ -1,5 +1,6 @@
 #include "ui/CFramedDlg.h"
 
+#include "ui/OpenDialogList.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
 
@@ -13,6 +14,20 @@ constexpr int kVkEscape = 0x1B;
 CFramedDlg::CFramedDlg(std::string className, int designWidth, int designHeight) {
     setName(std::move(className));
     SetSize(ui::Scaled(designWidth), ui::Scaled(designHeight));
+}
+
+CFramedDlg::~CFramedDlg() {
+    if (closesWithProgram_) OpenDialogs().Unregister(this);
+}
+
+bool CFramedDlg::OnInitDialog() {
+    if (closesWithProgram_) OpenDialogs().Register(this);
+    return CDlgBase::OnInitDialog();
+}
+
+void CFramedDlg::Finish(int result) {
+    if (closesWithProgram_) OpenDialogs().Unregister(this);
+    CloseDialog(result);
 }
 
 Rect CFramedDlg::Design(int left, int top, int right, int bottom) {

@@ -21,8 +21,12 @@ public:
     static constexpr int kCancel = 2;  // also what a close request of the window manager gives
     static constexpr int kCloseId = 2004;
 
+    ~CFramedDlg() override;
+
     // Enter and Escape go to OnEnter and OnEscape and never reach the platform.
     bool filterKey(const platform::KeyEvent& event) override;
+    // Puts a dialog that closes with the program (CloseWithProgram) in the list of open dialogs.
+    bool OnInitDialog() override;
 
 protected:
     // Sizes the window to the design size times UiScale and names it after the class.
@@ -32,6 +36,10 @@ protected:
     static Rect Design(int left, int top, int right, int bottom);
 
     void SetFrame(SkinImage frame) { frame_ = std::move(frame); }
+    // From its initialisation to its end the dialog is in the list of open dialogs, so that the
+    // program's end (SIGTERM, the tray's exit, the last unplug) closes it too instead of waiting
+    // for it. Call in the constructor.
+    void CloseWithProgram() { closesWithProgram_ = true; }
 
     // The close button (2004, exit skins): ends the dialog with kCancel.
     CImageButton* AddCloseButton(const Rect& rect);
@@ -53,7 +61,7 @@ protected:
     virtual void OnEscape() {}
 
     // Ends the dialog with a result (releasing its images first).
-    virtual void Finish(int result) { CloseDialog(result); }
+    virtual void Finish(int result);
     // A close request of the window manager ends the dialog with kCancel.
     void onCloseRequest() override { Finish(kCancel); }
 
@@ -66,6 +74,7 @@ private:
     void DrawFrame(QPainter& painter, const QRect& client) const;
 
     SkinImage frame_;
+    bool closesWithProgram_ = false;
 };
 
 }  // namespace vexmo::ui

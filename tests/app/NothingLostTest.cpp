@@ -34,6 +34,14 @@ protected:
         return found;
     }
     const CAttentionDlg* fileMessage() const { return window->fileNotices().message(); }
+    // The ways the program ends: an exit request (SIGTERM, the tray) and the last unplug.
+    std::vector<std::pair<const char*, std::function<void()>>> endings() {
+        return {{"exit request", [this] { window->post(msg::kCommand, msg::kExit, 0); }},
+                {"unplugging", [this] {
+                     mouse.unplug(0x5B2E);
+                     mouse.unplug(0x5B2F);
+                 }}};
+    }
 };
 
 TEST_F(NothingLost, ChangeMadeWithoutAMouseIsSaved) {
@@ -87,15 +95,7 @@ TEST_F(NothingLost, FailedSaveIsToldOnceKeptAndWrittenWhenPossible) {
 // A change is due from the moment it is made: an exit request or the last unplug before its
 // upload timer has fired still writes it.
 TEST_F(NothingLost, ChangeMadeJustBeforeTheEndIsSaved) {
-    const std::pair<const char*, std::function<void()>> endings[] = {
-        {"exit request", [this] { window->post(msg::kCommand, msg::kExit, 0); }},
-        {"unplugging",
-         [this] {
-             mouse.unplug(0x5B2E);
-             mouse.unplug(0x5B2F);
-         }},
-    };
-    for (const auto& [what, end] : endings) {
+    for (const auto& [what, end] : endings()) {
         SCOPED_TRACE(what);
         mouse.plug(0x5B2E);
         mouse.plug(0x5B2F);
@@ -211,15 +211,7 @@ TEST_F(NothingLost, StartRemovesStaleTemporariesAndRewritesNothingUnchanged) {
 // Every modal window ends with the program: on an exit request (SIGTERM, tray) and when the
 // last product goes away.
 TEST_F(NothingLost, ModalDialogEndsWithTheProgram) {
-    const std::pair<const char*, std::function<void()>> endings[] = {
-        {"exit request", [this] { window->post(msg::kCommand, msg::kExit, 0); }},
-        {"unplugging",
-         [this] {
-             mouse.unplug(0x5B2E);
-             mouse.unplug(0x5B2F);
-         }},
-    };
-    for (const auto& [what, end] : endings) {
+    for (const auto& [what, end] : endings()) {
         SCOPED_TRACE(what);
         mouse.plug(0x5B2E);
         mouse.plug(0x5B2F);

@@ -1,6 +1,7 @@
-# A private desktop session for the end-to-end and stress scripts, sourced by them: a scratch
-# folder, the programs they start ended on exit, an Xvfb screen of its own and a home, data and
-# runtime folder nobody else uses. A script may define show_logs, which fail calls.
+# What the test scripts share, sourced by them: a scratch folder, the programs they start ended
+# on exit, skipping when a tool is missing, and for those that run the program an Xvfb screen of
+# its own and a home, data and runtime folder nobody else uses. A script may define show_logs,
+# which fail calls.
 
 # Skips the script (status 77, which ctest reports as skipped) unless every tool is installed.
 require_tools() {

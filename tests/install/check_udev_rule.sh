@@ -6,18 +6,8 @@
 # for vexmo.service; other devices get nothing; the file must parse without a complaint.
 set -u
 rules=$1
-for tool in udevadm unshare; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (scripts/deps installs udev)"
-        exit 77
-    fi
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAILED: $*"
-    exit 1
-}
+source "$(dirname "$0")/../common/session.sh"
+require_tools udevadm unshare
 
 # Inside the namespace: a fake sysfs holding one USB device VENDOR:PRODUCT with a HID interface
 # and its hidraw node, then udev's test of that node.

@@ -5,18 +5,8 @@
 # running service manager) has made its link, and only in a graphical session.
 set -u
 build=$1
-for tool in systemd-analyze systemctl; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (scripts/deps installs systemd)"
-        exit 77
-    fi
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAILED: $*"
-    exit 1
-}
+source "$(dirname "$0")/../common/session.sh"
+require_tools systemd-analyze systemctl
 
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.txt" 2>&1 \

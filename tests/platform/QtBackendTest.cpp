@@ -389,13 +389,23 @@ TEST(QtKeys, ScanCodesAreEvdevCodesPlusEightOnXcbAndWayland) {
     EXPECT_EQ(vkFromKeyValues(Qt::Key_A, false, 8 + 16, true, true), 0x51);
 }
 
+// A runtime folder of the test's own (mode 0700) as XDG_RUNTIME_DIR while it lives.
+class PrivateRuntime : public QTemporaryDir {
+public:
+    PrivateRuntime() : old_(qgetenv("XDG_RUNTIME_DIR")) {
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", path().toLocal8Bit());
+    }
+    ~PrivateRuntime() { qputenv("XDG_RUNTIME_DIR", old_); }
+
+private:
+    QByteArray old_;
+};
+
 TEST(QtInstance, ASecondStartAsksTheFirstToShowItselfAndLearnsToExit) {
     vexmo::testing::EnsureQtApp();
-    QTemporaryDir runtime;
+    const PrivateRuntime runtime;
     ASSERT_TRUE(runtime.isValid());
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     {
         QtServices services;
         auto first = services.claimInstance("20210610 Mouse 33XX");
@@ -448,18 +458,14 @@ TEST(QtInstance, ASecondStartAsksTheFirstToShowItselfAndLearnsToExit) {
         first.reset();
         EXPECT_TRUE(services.claimInstance("20210610 Mouse 33XX")->isFirst());
     }
-    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 // A request may be answered later than it was taken: the asking program waits for the reply, and
 // requests that wait do not hold up the next one being taken.
 TEST(QtInstance, ARequestIsAnsweredWhenItsTurnComes) {
     vexmo::testing::EnsureQtApp();
-    QTemporaryDir runtime;
+    const PrivateRuntime runtime;
     ASSERT_TRUE(runtime.isValid());
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     {
         QtServices services;
         auto first = services.claimInstance("20210610 Mouse 33XX");
@@ -496,7 +502,6 @@ TEST(QtInstance, ARequestIsAnsweredWhenItsTurnComes) {
         EXPECT_EQ(replies[1], "answer 1\n");
         EXPECT_EQ(waiting[0].first, "question 0\n");
     }
-    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 TEST(QtMouseSettings, UsesAnInstalledPanelOrNothing) {

@@ -160,8 +160,11 @@ long_status=$?
 echo "70 KB argument: status 1, $(cat "$work/long.err")"
 
 # --- SIGTERM with the profile export dialog open: the program ends within a second, the
-# pending change written.
+# pending change written. The change before is saved first, so that this one's save is due ten
+# seconds after it is made.
+wait_for 30 profile_has "PollingRateName=250Hz" || fail "the change to 250 Hz was not saved"
 timeout 20 "$vexmoctl" sleep 7 >/dev/null || fail "vexmoctl sleep 7 failed"
+changed=$(now_ns)
 sleep 2  # the upload's progress window has closed
 window=$(xdotool search --onlyvisible --name "Tessik TK-508 Gaming mouse" | head -n 1)
 before=$(xdotool search --onlyvisible --classname vexmo | sort)
@@ -174,7 +177,12 @@ submenu=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --classname 
 xdotool mousemove --window "$submenu" 80 34 click 1  # Export
 file_dialog() { xdotool search --onlyvisible --name "Export" >/dev/null 2>&1; }
 wait_for 20 file_dialog || fail "the export dialog did not open"
-profile_has "PowerDownTime=7" && fail "the change was saved before its time"
+# On a machine so loaded that the dialog took longer than the save's delay, the save came first
+# and only the end within a second is shown here.
+if profile_has "PowerDownTime=7"; then
+    below "$(seconds_since "$changed")" 9.5 && fail "the change was saved before its time"
+    echo "the dialog took $(seconds_since "$changed") s to open: the change was saved by its timer"
+fi
 stop_window 10
 echo "SIGTERM with the export dialog open: the program ended in ${stop_seconds} s with status $status"
 [[ "$status" == 0 ]] || fail "the program ended with status $status"

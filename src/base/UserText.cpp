@@ -58,6 +58,13 @@ Text LineSafe(TextView text) {
     return out;
 }
 
+std::string ProposedFileName(TextView name, const char* fallback) {
+    std::string file = toUtf8(CleanName(name));
+    std::replace(file.begin(), file.end(), '/', '_');
+    if (file.empty() || file == "." || file == "..") file = fallback;
+    return file;
+}
+
 std::string TerminalSafe(std::string_view bytes) {
     const Text text = fromSystemPath(bytes);
     std::string out;

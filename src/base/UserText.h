@@ -24,6 +24,10 @@ Text CleanName(TextView typed, size_t maxLength = kMaxNameLength);
 void AppendLineSafe(Text& out, TextView text);
 Text LineSafe(TextView text);
 
+// A file name an export dialog proposes for a named item, in UTF-8: the name cleaned as above,
+// each '/' made '_', and fallback for a name that is empty or names a folder ("." or "..").
+std::string ProposedFileName(TextView name, const char* fallback);
+
 // Bytes for the terminal (a path, a word the user typed): valid UTF-8 is kept but for the
 // characters above, which show as \xNN (\u2028, \u2029), like each byte that is no UTF-8; so
 // nothing written to a terminal can move its cursor, change its state or split a line.

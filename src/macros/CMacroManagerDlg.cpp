@@ -84,16 +84,6 @@ platform::FileDialogRequest MacroFileRequest(const Text& title, bool all, std::s
     return {title, {{u"mkf file", "*.mkf"}}, "mkf", std::move(fileName)};
 }
 
-// A proposed file name from an item's name: no folder separators, line breaks or other control
-// characters.
-std::string SafeFileName(const Text& name) {
-    std::string file = toUtf8(LineSafe(name));
-    for (char& c : file) {
-        if (c == '/') c = '_';
-    }
-    return file;
-}
-
 }  // namespace
 
 CMacroManagerDlg::CMacroManagerDlg(MainWindowLink& main, MacroWindowLink& link)
@@ -553,7 +543,7 @@ void CMacroManagerDlg::ExportMacros(bool all) {
     if (!name) return;  // one macro: nothing or a folder is selected
     const LanguageTable& language = main_.model().language;
     const auto path = platform::services().saveFile(MacroFileRequest(
-        language.text(all ? kTitleExportAll : kTitleExportOne), all, SafeFileName(*name)));
+        language.text(all ? kTitleExportAll : kTitleExportOne), all, ProposedFileName(*name, "macro")));
     if (!path || !exists()) return;
     // The whole library goes into the file; its selected line names what the export is about.
     if (WriteMacroLibraryFile(*path, library_, selection) != MacroLibraryWrite::Written)

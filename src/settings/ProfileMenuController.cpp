@@ -43,12 +43,7 @@ platform::FileDialogRequest ProfileFileRequest(const Text& title, std::string fi
 // other control characters, no blanks at the ends), no folder separators, never empty and never a
 // name of the folder itself ("." or "..").
 std::string FileNameFor(const Text& profileName) {
-    std::string name = toUtf8(CleanName(profileName));
-    for (char& c : name) {
-        if (c == '/') c = '_';
-    }
-    if (name.empty() || name == "." || name == "..") name = "profile";
-    return name + ".psf";
+    return ProposedFileName(profileName, "profile") + ".psf";
 }
 
 }  // namespace

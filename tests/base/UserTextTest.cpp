@@ -71,6 +71,23 @@ TEST(LineSafe, ReplacesEachLineBreakingCharacterByOneSpace) {
 // What reaches a terminal: UTF-8 stays, every line-breaking character and every byte that is no
 // UTF-8 shows as an escape, so no escape sequence, carriage return or C1 control (0x9B opens a
 // sequence on some terminals) arrives raw.
+// What an export dialog proposes: one file in the folder the user chose, never a path or a
+// name of the folder itself.
+TEST(ProposedFileName, IsOneCleanNameInTheChosenFolder) {
+    const std::pair<Text, std::string> cases[] = {
+        {u"Racing", "Racing"},
+        {u"a/b/../c", "a_b_.._c"},
+        {u"line\nbreak", "line break"},
+        {u"  \t ", "fallback"},
+        {u"..", "fallback"},
+        {u" . ", "fallback"},
+        {u"/", "_"},
+        {u"赛车", "\xE8\xB5\x9B\xE8\xBD\xA6"},
+    };
+    for (const auto& [name, file] : cases)
+        EXPECT_EQ(ProposedFileName(name, "fallback"), file) << toUtf8(name);
+}
+
 TEST(TerminalSafe, ShowsControlsAndForeignBytesEscaped) {
     const std::pair<std::string, std::string> cases[] = {
         {"plain /home/\xC3\xA9t\xC3\xA9.psf", "plain /home/\xC3\xA9t\xC3\xA9.psf"},

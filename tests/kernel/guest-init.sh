@@ -170,17 +170,17 @@ vexmo-kernel-checks unplug-during-upload /run/mouse.control /run/mouse.nodes /ru
     vexmoctl button 2 forward \
     -- env HOME=/root XDG_DATA_HOME=/tmp/unplug XDG_RUNTIME_DIR=/run/user/0 \
     vexmoctl button 2 forward || failures=$((failures + 1))
-# The data folder is whole, with no file left half-written beside it, and keeps the change
-# (profile files are UTF-16LE).
+# The data folder is whole, with no file left half-written beside it (the writer's temporaries
+# start with a dot; the instance lock stays), and keeps the change (profile files are UTF-16LE).
 config=/tmp/unplug/VexmoraData20240827B/config
 whole=$(ls $config/default?.psf $config/config.ini 2>/dev/null | wc -l)
-all=$(ls $config | wc -l)
+all=$(ls -A $config | grep -vc '^20210610_Mouse_33XX\.lock$')
 if [ "$whole" = 6 ] && [ "$all" = 9 ] &&
     tr -d '\0' <$config/default0.psf | grep -q '^Key1Name=Forward$'; then
     pass "the data folder is intact and keeps the change"
 else
     fail "the data folder is intact and keeps the change"
-    ls -l $config
+    ls -lA $config
 fi
 
 if grep -q '^violation' /run/mouse.nodes; then

@@ -14,7 +14,7 @@ screen=${3:-1920x1080}
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 ${screen}x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd "$fd" -screen 0 ${screen}x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 read -r -t 20 -u "$fd" number
 export DISPLAY=":$number" QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

@@ -47,12 +47,19 @@ TEST(ProfileActions, SwitchingTakesOnlyAListedSlot) {
     EXPECT_EQ(model.currentSlot(), 2);
 }
 
-TEST(ProfileActions, ImportingSomethingElseLeavesTheSlotAlone) {
+// A model loaded from a data folder of its own, on the first start's defaults.
+class ProfileImporting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model.dataDirectory = dir.dir();
+        std::filesystem::create_directories(dir.dir() + "config");
+        model.LoadSettings();
+    }
     test::TempDir dir;
     ConfigModel model;
-    model.dataDirectory = dir.dir();
-    std::filesystem::create_directories(dir.dir() + "config");
-    model.LoadSettings();
+};
+
+TEST_F(ProfileImporting, ImportingSomethingElseLeavesTheSlotAlone) {
     model.profiles[1].setPowerDownTime(9);
     model.SaveAllProfiles();
     const std::string slotFile = model.profilePath(1);
@@ -78,12 +85,7 @@ TEST(ProfileActions, ImportingSomethingElseLeavesTheSlotAlone) {
 
 // A slot out of the list is a deleted profile: the next "add" resets it, so nothing is imported
 // into it, not even a good file.
-TEST(ProfileActions, NothingIsImportedIntoASlotOutOfTheList) {
-    test::TempDir dir;
-    ConfigModel model;
-    model.dataDirectory = dir.dir();
-    std::filesystem::create_directories(dir.dir() + "config");
-    model.LoadSettings();
+TEST_F(ProfileImporting, NothingIsImportedIntoASlotOutOfTheList) {
     ProfileRecord other = model.profiles[0];
     other.setPowerDownTime(4);
     ASSERT_TRUE(SaveProfileFile(other, dir.file("good.psf")));
@@ -97,12 +99,7 @@ TEST(ProfileActions, NothingIsImportedIntoASlotOutOfTheList) {
 }
 
 // The file's values pass the window's rules: the corrections are made and listed.
-TEST(ProfileActions, AnImportedProfilePassesTheWindowsRules) {
-    test::TempDir dir;
-    ConfigModel model;
-    model.dataDirectory = dir.dir();
-    std::filesystem::create_directories(dir.dir() + "config");
-    model.LoadSettings();
+TEST_F(ProfileImporting, AnImportedProfilePassesTheWindowsRules) {
     model.sensorId = 0x3325;
     model.BuildDpiSteps();
     ProfileRecord hostile = model.profiles[0];
@@ -127,12 +124,7 @@ TEST(ProfileActions, AnImportedProfilePassesTheWindowsRules) {
 
 // An imported file's names are kept as the name dialogs keep them; a profile name of nothing but
 // controls and blanks keeps the slot's own name.
-TEST(ProfileActions, AnImportedProfilesNamesAreCleaned) {
-    test::TempDir dir;
-    ConfigModel model;
-    model.dataDirectory = dir.dir();
-    std::filesystem::create_directories(dir.dir() + "config");
-    model.LoadSettings();
+TEST_F(ProfileImporting, AnImportedProfilesNamesAreCleaned) {
     ProfileRecord imported = model.profiles[0];
     imported.setValue(kProfileName, u"\tRacing\rnight ");
     imported.buttons[2].name = u"Fire\u0085";

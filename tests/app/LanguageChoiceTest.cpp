@@ -61,9 +61,7 @@ TEST_F(LanguageChoice, TheLinkOpensTheGuideInTheChosenLanguage) {
         ASSERT_EQ(services.openedUrls().size(), chinese ? 2u : 1u);
         EXPECT_EQ(services.openedUrls().back(), FileUrl(guide(chinese ? "zh.html" : "en.html")));
         EXPECT_TRUE(services.modalsRun().empty());  // a launcher took it: nothing to tell
-        window->destroy();
-        window->Shutdown();
-        window.reset();
+        stop();
     }
 }
 
@@ -117,9 +115,7 @@ TEST_F(LanguageChoice, WithoutALauncherAMessageSaysWhereTheGuideIs) {
         EXPECT_EQ(title, window->model().language.text(431));
         EXPECT_EQ(toUtf8(path), guide(c.page));
         EXPECT_EQ(owner, "CVexmoDlg");
-        window->destroy();
-        window->Shutdown();
-        window.reset();
+        stop();
     }
 }
 
@@ -158,9 +154,7 @@ TEST_F(LanguageChoice, QtsOwnDialogTextsFollowTheChosenLanguage) {
         EXPECT_TRUE(HasChinese(chinese[i]))
             << english[i].toStdString() << " shows as " << chinese[i].toStdString();
     }
-    window->destroy();
-    window->Shutdown();
-    window.reset();
+    stop();
 
     // English chosen again (a later start, whatever the locale): Qt speaks English again.
     TempDir data;
@@ -206,9 +200,7 @@ TEST_F(LanguageChoice, TheEmptyNameWarningsCaptionIsInTheChosenLanguage) {
         services.advance(100);
         EXPECT_EQ(toUtf8(caption), c.caption);
         EXPECT_EQ(services.pendingModalActions(), 0u);
-        window->destroy();
-        window->Shutdown();
-        window.reset();
+        stop();
     }
 }
 

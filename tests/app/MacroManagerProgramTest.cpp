@@ -88,9 +88,7 @@ protected:
         return label != nullptr ? label->label() : Text();
     }
     void Restart() {
-        window->destroy();
-        window->Shutdown();
-        window.reset();
+        stop();
         start();
     }
     static std::vector<MacroAction> Used(const MacroRecord& macro) {

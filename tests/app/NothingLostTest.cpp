@@ -109,11 +109,8 @@ TEST_F(NothingLost, ChangeMadeJustBeforeTheEndIsSaved) {
             end();
         });
         EXPECT_EQ(host().runModal(), 1);
-        window->destroy();
-        window->Shutdown();
+        stop();
         EXPECT_TRUE(profileHas("PollingRateValue=020000"));
-        mouse.setHotplugCallback({});
-        window.reset();
     }
 }
 
@@ -142,10 +139,7 @@ TEST_F(NothingLost, SteadyChangesAreSavedTenSecondsAfterTheFirst) {
 TEST_F(NothingLost, ProfilePathNamingTheSettingsFileIsReplacedAndTold) {
     start();
     services.advance(11000);
-    window->destroy();
-    window->Shutdown();
-    mouse.setHotplugCallback({});
-    window.reset();
+    stop();
     std::string text = readBytes(file("config.ini"));
     const std::string own = utf16le(file("default2.psf"));
     text.replace(text.find(own), own.size(), utf16le(file("config.ini")));
@@ -178,10 +172,7 @@ TEST_F(NothingLost, DamagedSettingsAreSetAsideAndToldOnce) {
 TEST_F(NothingLost, StartRemovesStaleTemporariesAndRewritesNothingUnchanged) {
     start();
     services.advance(11000);
-    window->destroy();
-    window->Shutdown();
-    mouse.setHotplugCallback({});
-    window.reset();
+    stop();
     writeBytes(file(".vexmo-save-Ab12Cd"), "left by a kill");
     // The user's own files, named like the program's files and six more characters.
     const char* usersFiles[] = {"notes.txt", "default0.psf.backup", "config.ini.before",
@@ -231,11 +222,8 @@ TEST_F(NothingLost, ModalDialogEndsWithTheProgram) {
         EXPECT_EQ(host().runModal(), 1);
         EXPECT_TRUE(dialogRan);
         EXPECT_EQ(windowsNamed("CDPIValueSettingDlg"), 0u);
-        window->destroy();
-        window->Shutdown();
+        stop();
         EXPECT_TRUE(profileHas("PollingRateValue=020000"));
-        mouse.setHotplugCallback({});
-        window.reset();
     }
 }
 

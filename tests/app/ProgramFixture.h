@@ -51,6 +51,13 @@ protected:
         ASSERT_TRUE(window->Create(nullptr));
         services.processPosted();
     }
+    // Ends the window as the program's end does (what is due is written) and forgets it.
+    void stop() {
+        mouse.setHotplugCallback({});
+        window->destroy();
+        window->Shutdown();
+        window.reset();
+    }
     // The window, with the mouse's plugging reaching it as device notices (as in --demo).
     void makeWindow() {
         window = std::make_unique<CVexmoDlg>(AppOptions{dir.dir(), "en_US"}, mouse);

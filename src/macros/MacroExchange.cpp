@@ -275,7 +275,7 @@ ImportOutcome ImportMacroFile(MacroLibrary& library, MacroLocation& selection,
     MacroLibrary file;
     const MacroLibraryReadResult read = ReadMacroLibraryFile(path, file);
     // Nothing of a broken or foreign file is added.
-    if (!read.complete()) return {ImportResult::NotAMacroFile, 0, 0};
+    if (!read.complete()) return {ImportResult::NotAMacroFile, 0, 0, {}};
     return all ? ImportAllMacros(library, selection, file, read.selected)
                : ImportOneMacro(library, selection, file, read.selected);
 }

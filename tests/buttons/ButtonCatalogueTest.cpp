@@ -185,9 +185,11 @@ TEST(ButtonCatalogue, MacroFunctionPrefixesText190) {
 
 // Every code a menu item or dialog makes is one of the catalogue's, and nothing else is.
 TEST(ButtonCatalogue, CatalogueCodesAreThoseTheMenusAndDialogsMake) {
-    for (const ButtonMenuItem& item : ButtonMenuItems())
-        if (const auto* code = std::get_if<ButtonCode>(&item.target))
+    for (const ButtonMenuItem& item : ButtonMenuItems()) {
+        if (const auto* code = std::get_if<ButtonCode>(&item.target)) {
             EXPECT_TRUE(IsCatalogueCode(*code)) << item.itemId;
+        }
+    }
     for (ButtonSubmenu submenu :
          {ButtonSubmenu::DpiAction, ButtonSubmenu::Multimedia, ButtonSubmenu::Office,
           ButtonSubmenu::WindowManagement, ButtonSubmenu::DpiLock})

@@ -176,7 +176,9 @@ protected:
                 EXPECT_EQ(m->commandActionNum, m->CountDeviceSteps());
                 EXPECT_TRUE(m->loopType == 1 || m->loopType == 2 || m->loopType == 4)
                     << int(m->loopType);
-                if (m->loopType == 2) EXPECT_GE(m->loopNum, 1);
+                if (m->loopType == 2) {
+                    EXPECT_GE(m->loopNum, 1);
+                }
             }
         });
         const std::string path = dir.file("after.mlf");
@@ -207,7 +209,9 @@ TEST_F(HostileMacroImport, RefusedChangesNothingAndTakenIsSound) {
             MacroLocation selection = MacroLocation::none();
             ASSERT_TRUE(ReadMacroLibraryFile(libraryPath, into).success);
             const ImportOutcome outcome = ImportMacroFile(into, selection, path, all);
-            if (all) EXPECT_EQ(outcome.result, c.all);
+            if (all) {
+                EXPECT_EQ(outcome.result, c.all);
+            }
             if (outcome.result != ImportResult::Imported) {
                 EXPECT_EQ(outcome.added, 0);
                 EXPECT_EQ(Fingerprint(into), before);

@@ -208,7 +208,9 @@ TEST(PrivateFolder, TheRuntimeFolderIsUsedOnlyWhenItIsThisUsersAlone) {
     makeFolder(dir.dir() + "run", 0700);
     makeFolder(dir.dir() + "open", 0755);
     makeFolder(dir.dir() + "theirs", 0700);
-    if (isRoot()) ASSERT_EQ(::chown((dir.dir() + "theirs").c_str(), kOtherUser, kOtherUser), 0);
+    if (isRoot()) {
+        ASSERT_EQ(::chown((dir.dir() + "theirs").c_str(), kOtherUser, kOtherUser), 0);
+    }
     struct Case {
         const char* what;
         std::optional<std::string> runtime;
@@ -289,7 +291,9 @@ TEST(PrivateFolder, ConnectingChecksTheFolderAndTheSocket) {
     ::chmod((dir.dir() + "run/loose.socket").c_str(), 0666);
     const int theirs = bindSocket(dir.dir() + "run/theirs.socket");
     ::chmod((dir.dir() + "run/theirs.socket").c_str(), 0600);
-    if (isRoot()) ASSERT_EQ(::chown((dir.dir() + "run/theirs.socket").c_str(), kOtherUser, 0), 0);
+    if (isRoot()) {
+        ASSERT_EQ(::chown((dir.dir() + "run/theirs.socket").c_str(), kOtherUser, 0), 0);
+    }
     writeBytes(dir.dir() + "run/file.socket", "");
     struct Case {
         std::string path;

@@ -125,7 +125,9 @@ TEST_F(ConfigModelTest, MissingSettingsListTheProfilesThereAreAndNeverOverwriteT
         EXPECT_TRUE(next.LoadSettings());
         EXPECT_EQ(next.currentSlot(), c.order[0]);
         EXPECT_EQ(next.settings.ProfileShowCount(), listed);
-        if (c.present.empty()) EXPECT_EQ(readBytes(config("config.ini")), defaultConfigBytes());
+        if (c.present.empty()) {
+            EXPECT_EQ(readBytes(config("config.ini")), defaultConfigBytes());
+        }
     }
 }
 

@@ -9,9 +9,9 @@
 
 #include "app/CAttentionDlg.h"
 #include "app/CFirmwareResetDlg.h"
+#include "app/CGuideLocationDlg.h"
 #include "app/COSDDialog.h"
 #include "app/CProgressBarDlg.h"
-#include "settings/LanguageFiles.h"
 #include "base/LanguageTable.h"
 #include "buttons/CComboPopup.h"
 #include "buttons/CFireKeyDlg.h"
@@ -36,6 +36,7 @@
 #include "settings/CEditProfileDlg.h"
 #include "settings/CProfileRKeyPopup.h"
 #include "settings/ConfigModel.h"
+#include "settings/LanguageFiles.h"
 #include "ui/UiEnvironment.h"
 
 namespace vexmo {
@@ -126,7 +127,8 @@ int Run(const QString& out) {
             shot("attention", attention);
             for (const auto& [name, text] :
                  {std::pair{"attention_import", 410}, std::pair{"attention_export", 411},
-                  std::pair{"attention_five_profiles", 145}}) {
+                  std::pair{"attention_five_profiles", 145},
+                  std::pair{"attention_delete_profile", 412}}) {
                 CAttentionDlg profileWarning(language, language.text(150), language.text(text),
                                              nullptr);
                 profileWarning.ShowModeless();
@@ -142,6 +144,11 @@ int Run(const QString& out) {
                 files.ShowModeless();
                 shot(name, files);
             }
+
+            CGuideLocationDlg guide(language,
+                                    std::string("/usr/share/vexmo/guide/") + locale + ".html");
+            guide.Create(nullptr);
+            shot("guide_location", guide);
 
             CProgressBarDlg progress(u"", language.text(146));
             progress.Create(nullptr);

@@ -11,6 +11,7 @@
 #include "settings/AppPaths.h"
 #include "app/CVexmoApp.h"
 #include "platform/qt/PlatformChoice.h"
+#include "platform/qt/QtMessageFilter.h"
 #include "platform/qt/QtServices.h"
 #include "ui/UiEnvironment.h"
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));
+    vexmo::platform::qt::InstallQtMessageFilter();
 
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -6,6 +6,7 @@ target_sources(vexmo_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/qt/DesktopNotifier.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt/PlatformChoice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt/QtKeys.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt/QtMessageFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt/QtServices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt/QtWindowHost.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt/X11Hints.cpp

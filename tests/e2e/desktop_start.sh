@@ -4,8 +4,8 @@
 # mouse's battery falling to 10 % reaches the service as one notification with the program's
 # name, icon and desktop entry; a second hidden start leaves at once without bringing the window
 # up (a plain second start does bring it up); SIGTERM ends it with status 0. Without a mouse,
-# `vexmo --hidden` ends by itself with status 0 and never shows the missing-mouse warning, which a
-# plain start does show.
+# `vexmo --hidden` ends by itself with status 0, silent on the terminal without XDG_RUNTIME_DIR,
+# and never shows the missing-mouse warning, which a plain start does show.
 set -u
 vexmo=$1
 server=$2
@@ -71,9 +71,10 @@ kill -TERM "$first"
 wait_for 20 ended "$first" || fail "SIGTERM did not end the hidden program"
 wait "$first" || fail "the hidden program ended with status $?"
 
-# Without any mouse (no --demo, and no such mouse here): a hidden start ends by itself, quietly.
+# Without any mouse (no --demo, and no such mouse here): a hidden start ends by itself, quietly,
+# and says nothing on the terminal even where XDG_RUNTIME_DIR is unset (started from su or ssh).
 unset VEXMO_DEMO_CONTROL
-"$vexmo" --hidden >>"$work/out.txt" 2>&1 &
+env -u XDG_RUNTIME_DIR "$vexmo" --hidden >"$work/lone.txt" 2>&1 &
 lone=$!
 track $lone
 most=0
@@ -86,6 +87,7 @@ done
 ended "$lone" || fail "a hidden start without a mouse did not end"
 wait "$lone" || fail "a hidden start without a mouse ended with status $?"
 ((most <= 1)) || fail "a hidden start without a mouse showed a warning"
+[[ ! -s "$work/lone.txt" ]] || { cat "$work/lone.txt"; fail "a hidden start without a mouse wrote to the terminal"; }
 # A plain start shows the warning beside its window.
 "$vexmo" >>"$work/out.txt" 2>&1 &
 lone=$!

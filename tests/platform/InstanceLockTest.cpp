@@ -20,6 +20,7 @@
 #include <optional>
 #include <thread>
 
+#include "common/ScopedEnv.h"
 #include "platform/InstanceLockFile.h"
 #include "platform/InstancePaths.h"
 #include "platform/LocalSocket.h"
@@ -37,29 +38,7 @@ namespace fs = std::filesystem;
 constexpr const char* kName = "20210610 Mouse 33XX";
 constexpr uid_t kOtherUser = 12345;
 
-// Sets (or with nullptr unsets) an environment variable for the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using vexmo::testing::ScopedEnv;
 
 bool isRoot() {
     return ::geteuid() == 0;

@@ -6,12 +6,13 @@
 #include <csignal>
 #include <cstdio>
 
-#include "settings/AppPaths.h"
 #include "app/CVexmoDlg.h"
 #include "app/CtlWindowTarget.h"
 #include "app/DeviceBackend.h"
+#include "base/UserText.h"
 #include "platform/InstancePaths.h"
 #include "platform/Services.h"
+#include "settings/AppPaths.h"
 
 namespace vexmo {
 
@@ -78,8 +79,8 @@ std::unique_ptr<platform::InstanceLock> CVexmoApp::ClaimInstance(
         } else {
             // Started hidden (the mouse came), a running window is left as it is: any answer to
             // an empty request line tells that one runs.
-            const bool answered = hidden ? instance->request("\n").has_value()
-                                         : instance->requestActivation();
+            const bool answered =
+                hidden ? instance->request("\n").has_value() : instance->requestActivation();
             if (answered) {
                 *status = 0;
                 return nullptr;
@@ -103,12 +104,15 @@ int CVexmoApp::Run() {
     int status = 0;
     auto instance = ClaimInstance(
         options_.dataDirectory, &status,
-        [](const std::string& line) { std::fprintf(stderr, "vexmo: %s\n", line.c_str()); },
+        [](const std::string& line) {
+            std::fprintf(stderr, "vexmo: %s\n", TerminalSafe(line).c_str());
+        },
         options_.hidden);
     if (!instance) return status;
 
     DeviceBackend devices({options_.demo, options_.tracePath, options_.controlPath, {}});
-    CVexmoDlg window({options_.dataDirectory, options_.locale, options_.hidden}, devices.backend());
+    CVexmoDlg window({options_.dataDirectory, options_.locale, options_.hidden, options_.program},
+                     devices.backend());
     instance->onActivationRequest([&window] { window.post(msg::kActivateInstance, 0, 0); });
     // vexmoctl's commands, applied through the window's own handlers.
     CtlWindowTarget ctl(window);

@@ -21,6 +21,7 @@ public:
         std::string locale;
         std::string tracePath;
         std::string controlPath;
+        std::string program;  // see AppOptions::program
     };
 
     explicit CVexmoApp(Options options) : options_(std::move(options)) {}

@@ -15,6 +15,7 @@
 #include "app/StartWithMouse.h"
 #include "app/TrayStatus.h"
 #include "base/CStdioFileEx.h"
+#include "base/UserText.h"
 #include "buttons/ButtonAssignmentController.h"
 #include "macros/MacroManagerLauncher.h"
 #include "performance/DpiSectionController.h"
@@ -103,8 +104,9 @@ CVexmoDlg::CVexmoDlg(AppOptions options, hid::HidBackend& backend)
     assignment_ = std::make_unique<ButtonAssignmentController>(*this, *this);
     fileNotices_ = std::make_unique<FileNotices>(model_.language);
     trayStatus_ = std::make_unique<TrayStatus>();
-    startWithMouse_ =
-        std::make_unique<StartWithMouse>(DefaultConfigHome(), ui::Env().appDirectory + "vexmo");
+    startWithMouse_ = std::make_unique<StartWithMouse>(
+        DefaultConfigHome(),
+        options_.program.empty() ? ui::Env().appDirectory + "vexmo" : options_.program);
 }
 
 CVexmoDlg::~CVexmoDlg() = default;
@@ -386,7 +388,7 @@ void CVexmoDlg::ToggleStartWithMouse() {
     const bool on = !startWithMouse_->on();
     startWithMouse_->Set(on, [this, on](bool ok, const std::string& why) {
         if (ok) return;
-        if (!why.empty()) std::fprintf(stderr, "vexmo: %s\n", why.c_str());
+        if (!why.empty()) std::fprintf(stderr, "vexmo: %s\n", TerminalSafe(why).c_str());
         Attention(*this, on ? kTextStartWithMouseNotOn : kTextStartWithMouseNotOff);
     });
 }

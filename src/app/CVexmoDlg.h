@@ -69,6 +69,9 @@ struct AppOptions {
     // Started by itself (with the mouse, at login): the window stays in the tray, or iconified
     // where the desktop has no tray, and without a mouse the program ends quietly.
     bool hidden = false;
+    // The program's own file, which an autostart entry starts; empty: "vexmo" in the program's
+    // resource folder, as in the build tree.
+    std::string program{};
 };
 
 class CVexmoDlg : public ui::CDlgBase,

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "settings/AppPaths.h"
 #include "app/CVexmoApp.h"
 #include "platform/qt/PlatformChoice.h"
 #include "platform/qt/QtMessageFilter.h"
 #include "platform/qt/QtServices.h"
+#include "settings/AppPaths.h"
 #include "ui/UiEnvironment.h"
 
 namespace {
@@ -59,7 +59,10 @@ int main(int argc, char** argv) {
     vexmo::CVexmoApp::Options options;
     options.dataDirectory = vexmo::DefaultDataDirectory();
     // AppDirectory: the build tree the program runs in, or the shared data of an installed one.
-    const std::string appDirectory = vexmo::ResourceDirectory(vexmo::ExecutableDirectory(argv[0]));
+    const std::string programDirectory = vexmo::ExecutableDirectory(argv[0]);
+    const std::string appDirectory = vexmo::ResourceDirectory(programDirectory);
+    // Installed, the resources lie apart from the program, which an autostart entry names.
+    options.program = programDirectory + "vexmo";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--demo") == 0) {
             options.demo = true;

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/UserText.h"
 #include "ctl/CtlClient.h"
 #include "ctl/CtlCommands.h"
 #include "ctl/CtlProtocol.h"
@@ -113,6 +114,10 @@ int main(int argc, char** argv) {
         platform::InstanceLockPath(lockFolder, platform::kInstanceLockName));
     const std::string socketName =
         platform::InstanceSocketName(lockFolder, platform::kInstanceLockName);
+    const CtlResult notTaken{
+        kCtlNoAnswer,
+        {},
+        "vexmoctl: the Vexmo window did not take the command in time; nothing was done\n"};
     // One writer at a time: the window (or another vexmoctl) holds the lock while it runs.
     for (;;) {
         switch (lock.claim()) {
@@ -152,12 +157,9 @@ int main(int argc, char** argv) {
                     return print({kCtlNoAnswer,
                                   {},
                                   "vexmoctl: cannot reach the Vexmo window safely: " +
-                                      sent.problem + "; nothing was done\n"});
+                                      TerminalSafe(sent.problem) + "; nothing was done\n"});
                 case CtlSendOutcome::NotTaken:
-                    return print({kCtlNoAnswer,
-                                  {},
-                                  "vexmoctl: the Vexmo window did not take the command in time; "
-                                  "nothing was done\n"});
+                    return print(notTaken);
                 case CtlSendOutcome::TakenNoAnswer:
                     return print({kCtlTakenNoAnswer,
                                   {},
@@ -171,8 +173,5 @@ int main(int argc, char** argv) {
         if (MonotonicMs() >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
     }
-    return print({kCtlNoAnswer,
-                  {},
-                  "vexmoctl: the Vexmo window did not take the command in time; nothing was "
-                  "done\n"});
+    return print(notTaken);
 }

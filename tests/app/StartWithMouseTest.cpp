@@ -219,6 +219,20 @@ TEST_F(StartWithMouseTest, WithoutSystemdAnAutostartEntryIsWrittenAndRemoved) {
     EXPECT_FALSE(checkedInMenu());
 }
 
+// Installed, the program lies in bin/ and its resources in share/vexmo/: the entry names the
+// program's own file.
+TEST_F(StartWithMouseTest, AnAutostartEntryNamesTheProgramItself) {
+    window = std::make_unique<CVexmoDlg>(
+        AppOptions{dir.dir(), "en_US", false, "/opt/vexmo/bin/vexmo"}, mouse);
+    ASSERT_TRUE(window->Create(nullptr));
+    services.advance(2000);  // systemctl was asked and did not answer: autostart
+    ASSERT_EQ(window->startWithMouse().keeper(), StartWithMouse::Keeper::Autostart);
+    toggle();
+    const std::string entry = readBytes(autostartFile());
+    EXPECT_NE(entry.find("\nExec=/opt/vexmo/bin/vexmo --hidden\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nTryExec=/opt/vexmo/bin/vexmo\n"), std::string::npos) << entry;
+}
+
 TEST_F(StartWithMouseTest, AnAutostartEntryTheUserSwitchedOffCountsAsOff) {
     startWith(false);
     for (const char* off : {"Hidden=true\n", "X-GNOME-Autostart-enabled=false\n"}) {

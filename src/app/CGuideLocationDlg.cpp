@@ -1,9 +1,6 @@
 #include "app/CGuideLocationDlg.h"
 
-#include <cmath>
-
 #include "base/Text.h"
-#include "platform/Services.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
 
@@ -32,11 +29,7 @@ void CGuideLocationDlg::CreateControls(const Rect&) {
 
     edit_ = createEditField(kPathId, ui::ToQRect(Design(15, 65, 415, 87)));
     if (edit_ != nullptr) {
-        // The name dialogs' field font: 10 points at the layout scale.
-        platform::Services& services = platform::services();
-        const double pixels = kPathFontPoints * ui::Env().uiScale / services.fontDpiFactor() *
-                              services.logicalDpiY() / 72.0;
-        edit_->setFont(ui::MakeFont(u"Tahoma", static_cast<int>(std::lround(pixels))));
+        edit_->setFont(ui::MakeEditFieldFont(kPathFontPoints));
         edit_->setColours(Qt::black, Qt::white);
         edit_->setText(path_);
         edit_->setFocus();

@@ -49,7 +49,7 @@ bool LanguageTable::load(const std::string& dataDirectory, double uiScale) {
         const long n = parseDec(TextView(line).substr(0, eq));
         if (n >= 0 && n < kSize) set(static_cast<int>(n), line.substr(eq + 1));
     }
-    setFontFor(text(0) == u"\u4E2D\u6587", uiScale);  // 中文
+    setFontFor(chinese(), uiScale);
     return true;
 }
 
@@ -63,8 +63,7 @@ void LanguageTable::setFontFor(bool chinese, double uiScale) {
 
 bool LanguageTable::loadWithBuiltinFallback(const std::string& dataDirectory, double uiScale) {
     if (load(dataDirectory, uiScale)) {
-        const bool chinese = text(0) == u"\u4E2D\u6587";
-        setFromBuiltin(chinese ? BuiltinLanguage::Chinese : BuiltinLanguage::English, true);
+        setFromBuiltin(chinese() ? BuiltinLanguage::Chinese : BuiltinLanguage::English, true);
         return true;
     }
     texts_.fill(Text());

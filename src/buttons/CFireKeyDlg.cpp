@@ -1,7 +1,5 @@
 #include "buttons/CFireKeyDlg.h"
 
-#include <cmath>
-
 #include "buttons/AssignmentMessages.h"
 #include "platform/Services.h"
 #include "ui/UiEnvironment.h"
@@ -53,10 +51,7 @@ void CFireKeyDlg::CreateControls(const Rect&) {
     AddText(kTextId, Design(70, 75, 420, 111), language_.text(173), kGrey,
             ui::kTextWordBreak | ui::kTextVCenter);
 
-    const double pixels = kEditFontPoints * ui::Env().uiScale /
-                          platform::services().fontDpiFactor() *
-                          platform::services().logicalDpiY() / 72.0;
-    const QFont font = ui::MakeFont(u"Tahoma", static_cast<int>(std::lround(pixels)));
+    const QFont font = ui::MakeEditFieldFont(kEditFontPoints);
     const auto field = [&](int id, const Rect& rect, const Text& text) {
         auto edit = createEditField(id, ui::ToQRect(rect));
         if (edit != nullptr) {

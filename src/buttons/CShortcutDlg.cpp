@@ -19,10 +19,6 @@ constexpr int kTitleFontHeight = 18;
 constexpr int kLabelFontHeight = 16;
 constexpr int kKeyFontHeight = 22;
 constexpr int kFirstKeyCode = 8;  // lower codes are not keys (a closing popup sends 0)
-
-bool IsModifierKey(int vk) {
-    return vk == 0x5B || vk == 0x5C || (vk >= 0xA0 && vk <= 0xA5);
-}
 }  // namespace
 
 CShortcutDlg::CShortcutDlg(const LanguageTable& language)
@@ -124,7 +120,7 @@ void CShortcutDlg::Capture(int vk, bool release) {
         heldModifiers_ = release ? heldModifiers_ & ~bit : heldModifiers_ | bit;
         return;
     }
-    if (vk < kFirstKeyCode || IsModifierKey(vk)) return;
+    if (vk < kFirstKeyCode) return;
     if (!release && heldModifiers_ != 0) TickHeldModifiers();
     keyName_ = KeyName(static_cast<uint8_t>(vk));
     keyUsage_ = KeyUsage(static_cast<uint8_t>(vk));

@@ -146,13 +146,10 @@ CtlResult status(const CtlRequest& request, CtlTarget& target) {
 
     CtlResult result = request.json ? json(object) : done(text);
     if (!connected) {
-        const bool unopenable = !link.unopenable().empty();
-        result.code = unopenable ? kCtlCannotOpen : kCtlNoMouse;
-        result.err = unopenable
-                         ? "vexmoctl: the mouse is at " + TerminalSafe(link.unopenable().front()) +
-                               " but cannot be opened; install the udev rule "
-                               "70-vexmo.rules (see the README)\n"
-                         : "vexmoctl: no mouse found\n";
+        // What is known is still printed; the status and message say why the mouse is missing.
+        CtlResult missing = mouseMissing(target);
+        result.code = missing.code;
+        result.err = std::move(missing.err);
     }
     return result;
 }

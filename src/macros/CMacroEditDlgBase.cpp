@@ -1,8 +1,5 @@
 #include "macros/CMacroEditDlgBase.h"
 
-#include <cmath>
-
-#include "platform/Services.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
 
@@ -34,11 +31,7 @@ void CMacroEditDlgBase::CreateControls(const Rect&) {
 void CMacroEditDlgBase::CreateEdit(const Text& text) {
     edit_ = createEditField(kEditId, ui::ToQRect(FieldRect()));
     if (edit_ == nullptr) return;
-    // 10 points at the layout scale, undoing the desktop's font scale as the layout does.
-    const platform::Services& services = platform::services();
-    const double pixels = kEditFontPoints * ui::Env().uiScale / services.fontDpiFactor() *
-                          services.logicalDpiY() / 72.0;
-    edit_->setFont(ui::MakeFont(u"Tahoma", static_cast<int>(std::lround(pixels))));
+    edit_->setFont(ui::MakeEditFieldFont(kEditFontPoints));
     edit_->setCentred(true);
     edit_->setColours(Qt::black, Qt::white);
     edit_->setText(text);

@@ -176,10 +176,7 @@ void CMacroManagerDlg::CreateControls(const Rect&) {
     repeatHome_ = ui::ToQRect(Design(392, 190, 470, 210));
     repeat_ = createEditField(kRepeatEditId, repeatHome_);
     if (repeat_ != nullptr) {
-        const platform::Services& services = platform::services();
-        const double pixels = kEditFontPoints * ui::Env().uiScale / services.fontDpiFactor() *
-                              services.logicalDpiY() / 72.0;
-        repeat_->setFont(ui::MakeFont(u"Tahoma", static_cast<int>(std::lround(pixels))));
+        repeat_->setFont(ui::MakeEditFieldFont(kEditFontPoints));
         repeat_->setCentred(true);
         repeat_->setColours(ui::ToQColor(kRepeatText), ui::ToQColor(kRepeatBackground));
     }
@@ -542,8 +539,9 @@ void CMacroManagerDlg::ExportMacros(bool all) {
                                    : ExportOneFileName(library_, selection);
     if (!name) return;  // one macro: nothing or a folder is selected
     const LanguageTable& language = main_.model().language;
-    const auto path = platform::services().saveFile(MacroFileRequest(
-        language.text(all ? kTitleExportAll : kTitleExportOne), all, ProposedFileName(*name, "macro")));
+    const auto path = platform::services().saveFile(
+        MacroFileRequest(language.text(all ? kTitleExportAll : kTitleExportOne), all,
+                         ProposedFileName(*name, "macro")));
     if (!path || !exists()) return;
     // The whole library goes into the file; its selected line names what the export is about.
     if (WriteMacroLibraryFile(*path, library_, selection) != MacroLibraryWrite::Written)

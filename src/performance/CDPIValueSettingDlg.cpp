@@ -1,7 +1,6 @@
 #include "performance/CDPIValueSettingDlg.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "performance/DpiLevelRules.h"
 #include "platform/Services.h"
@@ -32,7 +31,6 @@ CDPIValueSettingDlg::CDPIValueSettingDlg(const LanguageTable& language, const Dp
 CDPIValueSettingDlg::~CDPIValueSettingDlg() = default;
 
 void CDPIValueSettingDlg::CreateControls(const Rect&) {
-    const double s = ui::Env().uiScale;
     SetFrame(ui::LoadSkinBitmap("skins/Frame_DPI.bmp"));
     AddText(kTitleId, Design(20, 3, 230, 27), language_.text(273), kWhite, ui::kTextLeft,
             ui::Scaled(kTitleFontHeight));
@@ -54,10 +52,7 @@ void CDPIValueSettingDlg::CreateControls(const Rect&) {
 
     edit_ = createEditField(kEditId, ui::ToQRect(Design(165, 35, 265, 57)));
     if (edit_ != nullptr) {
-        // 10 points at the layout scale, undoing the desktop's font scale as the layout does.
-        const double pixels = kEditFontPoints * s / platform::services().fontDpiFactor() *
-                              platform::services().logicalDpiY() / 72.0;
-        edit_->setFont(ui::MakeFont(u"Tahoma", static_cast<int>(std::lround(pixels))));
+        edit_->setFont(ui::MakeEditFieldFont(kEditFontPoints));
         edit_->setCentred(true);
         edit_->setColours(Qt::black, Qt::white);
         edit_->setFocus();

@@ -1,9 +1,6 @@
 #include "settings/CProfileNameDlg.h"
 
-#include <cmath>
-
 #include "base/UserText.h"
-#include "platform/Services.h"
 #include "settings/ConfigModel.h"
 #include "ui/UiEnvironment.h"
 #include "ui/UiText.h"
@@ -37,11 +34,7 @@ void CProfileNameDlg::CreateControls(const Rect&) {
 
     edit_ = createEditField(kEditId, ui::ToQRect(Design(15, 65, 415, 87)));
     if (edit_ != nullptr) {
-        // 10 points at the layout scale, undoing the desktop's font scale as the layout does.
-        platform::Services& services = platform::services();
-        const double pixels = kEditFontPoints * ui::Env().uiScale / services.fontDpiFactor() *
-                              services.logicalDpiY() / 72.0;
-        edit_->setFont(ui::MakeFont(u"Tahoma", static_cast<int>(std::lround(pixels))));
+        edit_->setFont(ui::MakeEditFieldFont(kEditFontPoints));
         edit_->setCentred(true);
         edit_->setColours(Qt::black, Qt::white);
         edit_->setText(initialName_);

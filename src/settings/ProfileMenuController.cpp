@@ -239,16 +239,15 @@ void ProfileMenuController::Import(int slot) {
     }
     TakeImported(slot);
     // What the rules corrected: each broken rule once, in the order of the rules.
-    std::vector<ProfileCorrection> told;
-    for (const ProfileCorrection& correction : imported.corrections) {
-        const auto same = [&correction](const ProfileCorrection& c) {
-            return c.rule == correction.rule;
-        };
-        if (std::none_of(told.begin(), told.end(), same)) told.push_back(correction);
-    }
+    std::vector<ProfileCorrection> told = imported.corrections;
     std::stable_sort(
         told.begin(), told.end(),
         [](const ProfileCorrection& a, const ProfileCorrection& b) { return a.rule < b.rule; });
+    told.erase(std::unique(told.begin(), told.end(),
+                           [](const ProfileCorrection& a, const ProfileCorrection& b) {
+                               return a.rule == b.rule;
+                           }),
+               told.end());
     for (const ProfileCorrection& correction : told)
         link_.Attention(link_.window(), model.language.text(kCaptionText),
                         CorrectionNotice(correction, model.language));

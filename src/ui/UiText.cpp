@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/Services.h"
 #include "ui/TextFitProbe.h"
 #include "ui/UiEnvironment.h"
 
@@ -86,6 +87,13 @@ QFont MakeCellFont(const Text& face, int cellHeight, int weight) {
 QFont MakeControlFont() {
     const UiFont& ui = Env().uiFont;
     return MakeCellFont(ui.face, ui.height);
+}
+
+QFont MakeEditFieldFont(double points) {
+    const platform::Services& services = platform::services();
+    const double pixels =
+        points * Env().uiScale / services.fontDpiFactor() * services.logicalDpiY() / 72.0;
+    return MakeFont(u"Tahoma", static_cast<int>(std::lround(pixels)));
 }
 
 QFont MakeDialogFont(int logicalDpiY) {

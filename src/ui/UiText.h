@@ -34,6 +34,9 @@ QFont MakeFont(const Text& face, int pixelHeight, int weight = 0);
 QFont MakeCellFont(const Text& face, int cellHeight, int weight = 0);
 // The control font: the interface font of the language, by its cell height.
 QFont MakeControlFont();
+// The edit fields' font: Tahoma at the points given and the layout scale, undoing the desktop's
+// font scale as the layout does.
+QFont MakeEditFieldFont(double points);
 // The dialog font: interface face, 10 points at the screen's vertical DPI, weight 600.
 QFont MakeDialogFont(int logicalDpiY);
 

@@ -54,7 +54,18 @@ on_top() {
     top=$(stacking | awk '{print $NF}')
     [[ $((top)) == "$1" ]]
 }
-props() { xprop -id "$1" WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_STATE; }
+# What the window manager knows of window $1 (the $2, for messages): a transient of the main
+# window, of window type $3 (DIALOG, POPUP_MENU), without a taskbar entry of its own. Its
+# properties stay in props.txt for further checks.
+check_kind() {
+    xprop -id "$1" WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_STATE >"$work/props.txt"
+    grep -q "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$window")" "$work/props.txt" \
+        || fail "the $2 is no transient of the main window: $(cat "$work/props.txt")"
+    grep -q "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_$3\b" "$work/props.txt" \
+        || fail "the $2 is not of window type $3: $(cat "$work/props.txt")"
+    grep -q "_NET_WM_STATE_SKIP_TASKBAR" "$work/props.txt" \
+        || fail "the $2 has a taskbar entry of its own"
+}
 
 # Opens a dialog with the command given, checks what the window manager knows of it, clicks
 # the 500 Hz button of the main window beside it and checks that the dialog stayed on top and
@@ -64,14 +75,8 @@ check_dialog() {
     "$@"
     wait_for 20 find_dialog || fail "the $name did not open"
     sleep 1
-    props "$dialog" >"$work/props.txt"
-    grep -q "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$window")" "$work/props.txt" \
-        || fail "the $name is no transient of the main window: $(cat "$work/props.txt")"
-    grep -q "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG" "$work/props.txt" \
-        || fail "the $name is no dialog for the window manager: $(cat "$work/props.txt")"
+    check_kind "$dialog" "$name" DIALOG
     grep -q "_NET_WM_STATE_MODAL" "$work/props.txt" || fail "the $name is not marked modal"
-    grep -q "_NET_WM_STATE_SKIP_TASKBAR" "$work/props.txt" \
-        || fail "the $name has a taskbar entry of its own"
     [[ -n "$shots" ]] && import -window root "$shots/wm-$name.png"
     local sets
     sets=$(grep -c " set " "$VEXMO_HID_TRACE")
@@ -103,12 +108,7 @@ wait_for 20 no_dialog || fail "the reset question did not close"
 xdotool mousemove --window "$window" 163 150 click 1
 wait_for 20 find_dialog || fail "the button menu did not open"
 menu=$dialog
-props "$menu" >"$work/props.txt"
-grep -q "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$window")" "$work/props.txt" \
-    || fail "the button menu is no transient of the main window: $(cat "$work/props.txt")"
-grep -q "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_POPUP_MENU" "$work/props.txt" \
-    || fail "the button menu is no popup menu: $(cat "$work/props.txt")"
-grep -q "_NET_WM_STATE_SKIP_TASKBAR" "$work/props.txt" || fail "the button menu has a taskbar entry"
+check_kind "$menu" "button menu" POPUP_MENU
 [[ -n "$shots" ]] && import -window root "$shots/wm-button-menu.png"
 xdotool key Escape
 wait_for 20 no_dialog || fail "Esc did not close the button menu"

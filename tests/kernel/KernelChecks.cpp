@@ -119,19 +119,13 @@ void command(const std::string& fifo, const std::string& line) {
 }
 
 // What the window would show: the change reports the readers hand over, and the timers.
-class RecordingHost final : public DeviceHost {
+class RecordingHost final : public QuietDeviceHost {
 public:
-    void postDeviceChange(uint8_t pollingCode, uint8_t levelByte) override {
+    void postDeviceChange(uint8_t, uint8_t levelByte) override {
         std::lock_guard lock(mutex_);
         levels_.push_back(levelByte);
     }
     void startTimer(int id, int) override { timers_.push_back(id); }
-    void killTimer(int) override {}
-    void showUploadProgress() override {}
-    void refreshDisplay() override {}
-    void setWorkingDpiPosition(int) override {}
-    void onSensorChanged() override {}
-    void armDeferredSave() override {}
 
     bool takeTimer(int id) { return std::erase(timers_, id) > 0; }
     bool hasLevel(uint8_t level) {

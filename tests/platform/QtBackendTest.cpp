@@ -20,6 +20,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/InstancePaths.h"
 #include "platform/KeyboardHook.h"
 #include "platform/QtTestApp.h"
 #include "platform/qt/PlatformChoice.h"

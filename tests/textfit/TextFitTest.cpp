@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "TextFitRegistry.h"
-#include "settings/LanguageFiles.h"
 #include "platform/QtTestApp.h"
+#include "settings/LanguageFiles.h"
 #include "settings/TestFiles.h"
 #include "ui/CDlgBase.h"
 #include "ui/OpenDialogList.h"
@@ -124,16 +124,26 @@ TEST(TextFit, EveryTextOfEveryWindowFitsItsBox) {
     }
 }
 
+// The probe drawing in the control font at 16 px into an image of its own.
+class TextFitProbeTest : public ::testing::Test {
+protected:
+    TextFitProbeTest() {
+        vexmo::testing::EnsureQtApp();
+        ui::UiEnvironment env;
+        env.uiFont = UiFont{u"Tahoma", 16, 1};
+        ui::SetEnv(env);
+        painter.begin(&image);
+        font = ui::MakeControlFont();
+    }
+
+    QImage image{400, 100, QImage::Format_ARGB32_Premultiplied};
+    QPainter painter;
+    QFont font;
+};
+
 // The probe itself: a text wider than its box is named, one that fits is not; wrapped text
 // counts by the height of its lines.
-TEST(TextFit, ProbeNamesOnlyTextsWiderThanTheirBox) {
-    vexmo::testing::EnsureQtApp();
-    ui::UiEnvironment env;
-    env.uiFont = UiFont{u"Tahoma", 16, 1};
-    ui::SetEnv(env);
-    QImage image(400, 100, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    const QFont font = ui::MakeControlFont();
+TEST_F(TextFitProbeTest, ProbeNamesOnlyTextsWiderThanTheirBox) {
     const int wide = QFontMetrics(font).horizontalAdvance("100%");
     ui::TextFitProbe probe;
     ui::DrawText(painter, font, u"100%", QRect(0, 0, wide, 18), 0, ui::kTextSingleLine);
@@ -152,14 +162,7 @@ TEST(TextFit, ProbeNamesOnlyTextsWiderThanTheirBox) {
 }
 
 // Where a text lies in its box follows its alignment: the frame check measures from there.
-TEST(TextFit, ProbeKnowsWhereAlignedTextLies) {
-    vexmo::testing::EnsureQtApp();
-    ui::UiEnvironment env;
-    env.uiFont = UiFont{u"Tahoma", 16, 1};
-    ui::SetEnv(env);
-    QImage image(400, 100, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    const QFont font = ui::MakeControlFont();
+TEST_F(TextFitProbeTest, ProbeKnowsWhereAlignedTextLies) {
     const int wide = QFontMetrics(font).horizontalAdvance("Record");
     ui::TextFitProbe probe;
     const QRect box(100, 10, 200, 40);

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <memory>
 
-#include "platform/InstancePaths.h"
 #include "platform/Services.h"
 
 class QFileDialog;

@@ -43,11 +43,13 @@ void SkipTaskbar(QWidget& window) {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr) return;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t property = Atom(connection, "_NET_WM_STATE");
+    // Atoms stay the same while the X server runs: asked for once, not at every menu.
+    static const xcb_atom_t property = Atom(connection, "_NET_WM_STATE");
+    static const xcb_atom_t skipStates[] = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                            Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
     std::vector<xcb_atom_t> states = States(connection, id, property);
     // Qt merges its own states into what the property holds when it maps the window.
-    for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-        const xcb_atom_t state = Atom(connection, name);
+    for (const xcb_atom_t state : skipStates) {
         if (state != static_cast<xcb_atom_t>(XCB_ATOM_NONE) &&
             std::find(states.begin(), states.end(), state) == states.end())
             states.push_back(state);

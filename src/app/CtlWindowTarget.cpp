@@ -14,8 +14,9 @@ void CtlWindowTarget::Take(const std::string& line, platform::InstanceLock::Repl
 void CtlWindowTarget::Serve(const std::string& line, const platform::InstanceLock::Reply& reply) {
     int64_t deadline = 0;
     bool mismatch = false;
-    if (!DecodeRequest(line, &mismatch, &deadline)) {
-        reply(Answer(line));  // the refusal
+    const std::optional<CtlRequest> request = DecodeRequest(line, &mismatch, &deadline);
+    if (!request) {
+        reply(EncodeReply(RequestRefusal(mismatch)));
         return;
     }
     // The tool gives up when the deadline passes without word that its request was taken. The
@@ -29,12 +30,7 @@ void CtlWindowTarget::Serve(const std::string& line, const platform::InstanceLoc
                            "out\n"}));
         return;
     }
-    reply(Answer(line));
-}
-
-std::string CtlWindowTarget::Answer(const std::string& line) {
-    return AnswerRequestLine(
-        line, [this](const CtlRequest& request) { return RunCommand(request, *this); });
+    reply(EncodeReply(RunCommand(*request, *this)));
 }
 
 ConfigModel& CtlWindowTarget::model() {

@@ -20,8 +20,6 @@ public:
     // Runs the request line when its turn comes (at once when the window is free) and sends the
     // reply line then.
     void Take(const std::string& line, platform::InstanceLock::Reply reply);
-    // Runs one request line now and returns the reply line.
-    std::string Answer(const std::string& line);
     // Runs the request line now if its tool is still waiting for it, answering through reply.
     void Serve(const std::string& line, const platform::InstanceLock::Reply& reply);
 

@@ -88,4 +88,11 @@ std::optional<CtlResult> DecodeReply(const std::string& text) {
                      json->value("err").toString().toStdString()};
 }
 
+CtlResult RequestRefusal(bool versionMismatch) {
+    return {kCtlRefused,
+            {},
+            versionMismatch ? "vexmoctl: the running Vexmo window is of another version\n"
+                            : "vexmoctl: the window did not understand the request\n"};
+}
+
 }  // namespace vexmo

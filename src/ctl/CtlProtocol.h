@@ -33,18 +33,7 @@ std::optional<CtlRequest> DecodeRequest(const std::string& line, bool* versionMi
 bool IsTakenLine(const std::string& line);
 std::optional<CtlResult> DecodeReply(const std::string& line);
 
-// The window's answer to one request line, given how it runs a request.
-template <typename Run>
-std::string AnswerRequestLine(const std::string& line, Run&& run) {
-    bool mismatch = false;
-    const auto request = DecodeRequest(line, &mismatch);
-    if (!request) {
-        return EncodeReply({kCtlRefused,
-                            {},
-                            mismatch ? "vexmoctl: the running Vexmo window is of another version\n"
-                                     : "vexmoctl: the window did not understand the request\n"});
-    }
-    return EncodeReply(run(*request));
-}
+// The window's answer to a line DecodeRequest gave nothing for.
+CtlResult RequestRefusal(bool versionMismatch);
 
 }  // namespace vexmo

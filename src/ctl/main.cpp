@@ -135,13 +135,12 @@ int main(int argc, char** argv) {
         }
         // The window's socket, as its record names it; a window that could not write its record
         // listens where this tool would look.
+        // Another vexmoctl takes no requests.
         const auto holder = lock.holder();
-        std::string socketPath;
-        if (holder && !holder->socketPath.empty()) {
-            socketPath = holder->socketPath;
-        } else if (!holder || holder->program != "vexmoctl") {
-            socketPath = platform::PrivateFolder::Runtime().path() + "/" + socketName;
-        }
+        const bool listens =
+            !holder || holder->program != "vexmoctl" || !holder->socketPath.empty();
+        const std::string socketPath =
+            listens ? platform::HolderSocketPath(holder, socketName) : std::string();
         if (!socketPath.empty()) {
             const CtlSendResult sent = SendToWindow(socketPath, request, deadline, kAnswerWaitMs);
             switch (sent.outcome) {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/LocalSocket.h"
+
 namespace vexmo::platform {
 
 namespace {
@@ -132,6 +134,12 @@ std::optional<InstanceLockFile::Holder> InstanceLockFile::holder() const {
     }
     if (holder.pid == 0) return std::nullopt;
     return holder;
+}
+
+std::string HolderSocketPath(const std::optional<InstanceLockFile::Holder>& holder,
+                             const std::string& socketName) {
+    if (holder && !holder->socketPath.empty()) return holder->socketPath;
+    return PrivateFolder::Runtime().path() + "/" + socketName;
 }
 
 }  // namespace vexmo::platform

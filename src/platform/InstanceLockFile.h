@@ -49,4 +49,9 @@ private:
     std::string problem_;
 };
 
+// Where a lock's holder takes requests: the socket its record names, or, for a holder that could
+// not write its record, socketName in this user's runtime folder, where it listens then.
+std::string HolderSocketPath(const std::optional<InstanceLockFile::Holder>& holder,
+                             const std::string& socketName);
+
 }  // namespace vexmo::platform

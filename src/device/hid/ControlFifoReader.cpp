@@ -13,6 +13,25 @@
 
 namespace vexmo::hid {
 
+int OpenControlFifo(const std::string& path, std::string& error) {
+    if (::mkfifo(path.c_str(), 0600) != 0 && errno != EEXIST) {
+        error = path + ": " + std::strerror(errno);
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) {
+        error = path + ": not a FIFO";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 ControlFifoReader::ControlFifoReader(std::string path, LineHandler onLine)
     : path_(std::move(path)), onLine_(std::move(onLine)) {}
 
@@ -22,23 +41,8 @@ ControlFifoReader::~ControlFifoReader() {
 
 bool ControlFifoReader::start() {
     if (thread_.joinable()) return true;
-    if (::mkfifo(path_.c_str(), 0600) != 0 && errno != EEXIST) {
-        error_ = path_ + ": " + std::strerror(errno);
-        return false;
-    }
-    // Opened for writing too, so that the FIFO never reports end of file when a writer leaves.
-    fd_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) {
-        error_ = path_ + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISFIFO(st.st_mode)) {
-        error_ = path_ + ": not a FIFO";
-        ::close(fd_);
-        fd_ = -1;
-        return false;
-    }
+    fd_ = OpenControlFifo(path_, error_);
+    if (fd_ < 0) return false;
     stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (stopFd_ < 0) {
         error_ = std::string("eventfd: ") + std::strerror(errno);

@@ -8,6 +8,11 @@
 
 namespace vexmo::hid {
 
+// Creates the FIFO at path when nothing is there and opens it, non-blocking, for reading and
+// writing (so that a writer leaving is no end of file). -1, with error telling why, when the
+// path is not a FIFO or cannot be opened.
+int OpenControlFifo(const std::string& path, std::string& error);
+
 class ControlFifoReader {
 public:
     using LineHandler = std::function<void(const std::string& line)>;

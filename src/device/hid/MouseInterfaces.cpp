@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace vexmo::hid {
 namespace {
@@ -81,6 +82,12 @@ std::vector<MouseNode> mouseNodes(uint16_t product, VendorNodes layout) {
 
 std::span<const uint8_t> otherMakerDescriptor() {
     return kOtherDescriptor;
+}
+
+std::string productHex(uint16_t id) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>(id));
+    return text;
 }
 
 }  // namespace vexmo::hid

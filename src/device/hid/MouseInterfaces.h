@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,9 @@ enum class VendorNodes {
 // 0x5B2F always shares one vendor node, with its feature collection first. Empty for another
 // product.
 std::vector<MouseNode> mouseNodes(uint16_t product, VendorNodes layout = VendorNodes::Shared);
+
+// A product or vendor number as the nodes and notices name it: four lower-case hex digits.
+std::string productHex(uint16_t id);
 
 // A boot keyboard of another maker, which sits beside the mouse in the listings.
 constexpr uint16_t kOtherVendor = 0x1234;

@@ -24,12 +24,6 @@ namespace {
 constexpr size_t kReportLength = VirtualFirmware::kReportLength;
 constexpr int kNodePollMs = 2;
 
-std::string hex4(uint16_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>(value));
-    return text;
-}
-
 std::string hex2(uint8_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%02x", static_cast<unsigned>(value));
@@ -56,7 +50,7 @@ bool writeEvent(int fd, const uhid_event& event) {
 
 UhidMouse::UhidMouse(Options options, const Clock& clock)
     : options_(std::move(options)), clock_(clock) {
-    for (const uint16_t product : {uint16_t{0x5B2E}, uint16_t{0x5B2F}}) {
+    for (const uint16_t product : kMouseProducts) {
         for (const MouseNode& m : mouseNodes(product, options_.layout)) {
             Node node;
             node.product = product;
@@ -98,7 +92,8 @@ void UhidMouse::reportViolations() {
 }
 
 std::string UhidMouse::physOf(const Node& node) const {
-    return "vexmo-uhid/" + std::to_string(::getpid()) + "/" + hex4(node.product) + "/" + node.name;
+    return "vexmo-uhid/" + std::to_string(::getpid()) + "/" + productHex(node.product) + "/" +
+           node.name;
 }
 
 std::optional<unsigned> UhidMouse::findHidraw(const std::string& phys) const {
@@ -122,7 +117,7 @@ std::optional<unsigned> UhidMouse::findHidraw(const std::string& phys) const {
 
 bool UhidMouse::create(Node& node) {
     if (node.fd >= 0) return true;
-    const std::string what = hex4(node.product) + " " + node.name;
+    const std::string what = productHex(node.product) + " " + node.name;
     const int fd = options_.openUhid ? options_.openUhid()
                                      : ::open("/dev/uhid", O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -166,10 +161,10 @@ bool UhidMouse::create(Node& node) {
     node.devPath = options_.devRoot + "/hidraw" + std::to_string(*number);
     tell("node " + what + " " + node.devPath);
     if (node.inputCollection >= 0)
-        tell("input " + hex4(node.product) + " " + node.devPath + "#" +
+        tell("input " + productHex(node.product) + " " + node.devPath + "#" +
              std::to_string(node.inputCollection));
     if (node.featureCollection >= 0)
-        tell("feature " + hex4(node.product) + " " + node.devPath + "#" +
+        tell("feature " + productHex(node.product) + " " + node.devPath + "#" +
              std::to_string(node.featureCollection));
     return true;
 }
@@ -198,7 +193,7 @@ void UhidMouse::remove(const std::vector<Node*>& nodes) {
         ::close(node->fd);
         node->fd = -1;
         node->going = false;
-        tell("gone " + hex4(node->product) + " " + node->name +
+        tell("gone " + productHex(node->product) + " " + node->name +
              (node->devPath.empty() ? "" : " " + node->devPath));
         node->devPath.clear();
     }
@@ -253,7 +248,7 @@ void UhidMouse::unplugDuringCommand(uint8_t command) {
 
 bool UhidMouse::pressButton(const std::function<bool(VirtualFirmware&)>& change) {
     std::optional<uint16_t> product;
-    for (const uint16_t p : {uint16_t{0x5B2E}, uint16_t{0x5B2F}}) {
+    for (const uint16_t p : kMouseProducts) {
         if (!product && isPlugged(p)) product = p;
     }
     if (!product || !change(firmware_)) return false;
@@ -262,7 +257,8 @@ bool UhidMouse::pressButton(const std::function<bool(VirtualFirmware&)>& change)
         return n.vendor == kVendor && n.product == *product && n.inputCollection >= 0;
     });
     if (input == nodes_.end() || input->fd < 0) {
-        tell("error: " + hex4(*product) + ": its input node is out; the change report is lost");
+        tell("error: " + productHex(*product) +
+             ": its input node is out; the change report is lost");
         return true;
     }
     uhid_event event{};
@@ -270,7 +266,7 @@ bool UhidMouse::pressButton(const std::function<bool(VirtualFirmware&)>& change)
     event.u.input2.size = static_cast<uint16_t>(report.size());
     std::copy(report.begin(), report.end(), event.u.input2.data);
     if (!writeEvent(input->fd, event)) {
-        tell("error: " + hex4(*product) +
+        tell("error: " + productHex(*product) +
              ": the kernel refused the input report: " + std::strerror(errno));
         return true;
     }
@@ -325,7 +321,7 @@ void UhidMouse::handleEvent(Node& node) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) return;
         if (n <= 0) {
-            tell("error: " + hex4(node.product) + " " + node.name +
+            tell("error: " + productHex(node.product) + " " + node.name +
                  ": the uhid handle failed: " + (n < 0 ? std::strerror(errno) : "end of file"));
             ::close(node.fd);
             node.fd = -1;
@@ -354,7 +350,7 @@ void UhidMouse::answerGet(Node& node, uint32_t id, uint8_t reportNumber, uint8_t
     event.u.get_report_reply.id = id;
     if (type != UHID_FEATURE_REPORT || reportNumber != VirtualFirmware::kFeatureReportId ||
         node.featureCollection < 0) {
-        firmware_.addViolation(hex4(node.product) + " " + node.name + ": get of report " +
+        firmware_.addViolation(productHex(node.product) + " " + node.name + ": get of report " +
                                hex2(reportNumber) + " of type " + std::to_string(type));
         event.u.get_report_reply.err = EIO;
     } else {
@@ -372,7 +368,7 @@ void UhidMouse::answerSet(Node& node, uint32_t id, uint8_t reportNumber, uint8_t
     writeTrace(ReportDirection::Set, node.product, data);
     bool ok = false;
     if (type != UHID_FEATURE_REPORT || node.featureCollection < 0) {
-        firmware_.addViolation(hex4(node.product) + " " + node.name + ": set of report " +
+        firmware_.addViolation(productHex(node.product) + " " + node.name + ": set of report " +
                                hex2(reportNumber) + " of type " + std::to_string(type) +
                                " on a node without the configuration report");
     } else {
@@ -388,8 +384,8 @@ void UhidMouse::answerSet(Node& node, uint32_t id, uint8_t reportNumber, uint8_t
             if (n.vendor == kVendor && n.fd >= 0) going.push_back(&n);
         }
         remove(going);
-        firmware_.forget(0x5B2E);
-        firmware_.forget(0x5B2F);
+        for (const uint16_t product : kMouseProducts)
+            firmware_.forget(product);
         return;
     }
     uhid_event event{};

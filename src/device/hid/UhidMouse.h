@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "device/DeviceIds.h"
 #include "device/hid/ControllableMouse.h"
 #include "device/hid/MouseInterfaces.h"
 #include "device/hid/ReportTrace.h"
@@ -41,7 +42,7 @@ public:
         std::function<void(const std::string&)> notice;
     };
 
-    static constexpr uint16_t kVendor = 0x248A;
+    static constexpr uint16_t kVendor = kMouseVendor;
     static constexpr int kNodeWaitMs = 5000;
 
     UhidMouse(Options options, const Clock& clock);

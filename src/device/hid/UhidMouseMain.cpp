@@ -1,12 +1,9 @@
 // vexmo-uhid-mouse: the mouse through the kernel's uhid driver, for running the unchanged vexmo
 // and vexmoctl without the mouse at hand (modprobe uhid; write access to /dev/uhid).
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +11,7 @@
 
 #include "base/Clock.h"
 #include "device/hid/CommandLines.h"
+#include "device/hid/ControlFifoReader.h"
 #include "device/hid/UhidMouse.h"
 #include "device/hid/VirtualMouseControl.h"
 
@@ -34,33 +32,11 @@ constexpr const char* kUsage =
     "  unplug-during COMMAND (both products go while that feature report waits), quit\n"
     "Nodes as they come and go, and every fault, are written to standard error.\n";
 
-int openControl(const std::string& path) {
-    if (path.empty()) return STDIN_FILENO;
-    if (::mkfifo(path.c_str(), 0600) != 0 && errno != EEXIST) return -1;
-    // Opened for writing too, so that a writer leaving is no end of file.
-    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode))) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    return fd;
-}
-
 // "unplug-during 04": the extension of the demo control's commands this program adds.
-std::string unplugDuring(std::string_view line, hid::UhidMouse& mouse) {
-    std::string_view rest = line.substr(std::string_view("unplug-during").size());
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
-        rest.remove_prefix(1);
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r'))
-        rest.remove_suffix(1);
-    if (rest.starts_with("0x")) rest.remove_prefix(2);
-    unsigned command = 0;
-    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), command, 16);
-    if (rest.empty() || ec != std::errc() || end != rest.data() + rest.size() || command > 0xFF)
-        return "usage: unplug-during COMMAND (hex byte)";
-    mouse.unplugDuringCommand(static_cast<uint8_t>(command));
+std::string unplugDuring(const std::vector<std::string_view>& words, hid::UhidMouse& mouse) {
+    const auto command = words.size() == 2 ? hid::number(words[1], 16, 0xFF) : std::nullopt;
+    if (!command) return "usage: unplug-during COMMAND (hex byte)";
+    mouse.unplugDuringCommand(static_cast<uint8_t>(*command));
     return {};
 }
 
@@ -98,10 +74,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", text.c_str());
         std::fflush(stderr);
     };
-    const int control = openControl(controlPath);
+    std::string controlError;
+    const int control =
+        controlPath.empty() ? STDIN_FILENO : hid::OpenControlFifo(controlPath, controlError);
     if (control < 0) {
-        std::fprintf(stderr, "vexmo-uhid-mouse: %s: %s\n", controlPath.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "vexmo-uhid-mouse: %s\n", controlError.c_str());
         return 1;
     }
 
@@ -124,13 +101,13 @@ int main(int argc, char** argv) {
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) break;  // the commands ended
         lines.feed({buffer, static_cast<size_t>(n)}, [&](const std::string& line) {
-            const std::string_view word = std::string_view(line).substr(
-                0, std::min(line.find_first_of(" \t\r"), line.size()));
+            const std::vector<std::string_view> w = hid::words(line);
+            const std::string_view word = w.empty() ? std::string_view() : w[0];
             std::string error;
             if (word == "quit") {
                 quit = true;
             } else if (word == "unplug-during") {
-                error = unplugDuring(line, mouse);
+                error = unplugDuring(w, mouse);
             } else {
                 error = commands.apply(line);
             }

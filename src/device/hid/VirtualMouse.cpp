@@ -15,12 +15,6 @@ namespace {
 
 constexpr int kUnrelated = -1;  // product index of padding interfaces
 
-std::string productName(uint16_t product) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>(product));
-    return text;
-}
-
 // The collections of one node as interfaces named "<prefix>#<collection>".
 std::vector<InterfaceInfo> describeNode(std::span<const uint8_t> descriptor,
                                         const std::string& prefix, uint16_t vendor,
@@ -70,7 +64,7 @@ struct VirtualMouseState {
         for (size_t i = 0; i < products.size(); ++i) {
             Product& product = products[i];
             product.id = VirtualMouse::kProducts[i];
-            const std::string prefix = "virtual/" + productName(product.id) + "/";
+            const std::string prefix = "virtual/" + productHex(product.id) + "/";
             for (const MouseNode& node : mouseNodes(product.id, layout)) {
                 product.nodes.push_back(
                     {std::string(node.name), true,
@@ -87,8 +81,7 @@ struct VirtualMouseState {
         for (size_t p = 0; p < products.size(); ++p) {
             for (size_t i = 0; i < products[p].padding; ++i) {
                 InterfaceInfo info = other;
-                info.path =
-                    "virtual/other-" + productName(products[p].id) + "/" + std::to_string(i);
+                info.path = "virtual/other-" + productHex(products[p].id) + "/" + std::to_string(i);
                 list.emplace_back(std::move(info), kUnrelated);
             }
             for (const Node& node : products[p].nodes) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "device/DeviceIds.h"
 #include "device/hid/ControllableMouse.h"
 #include "device/hid/HidBackend.h"
 #include "device/hid/MouseInterfaces.h"
@@ -23,8 +24,8 @@ struct VirtualMouseState;
 
 class VirtualMouse final : public HidBackend, public ControllableMouse {
 public:
-    static constexpr uint16_t kVendor = 0x248A;
-    static constexpr std::array<uint16_t, 2> kProducts = {0x5B2E, 0x5B2F};
+    static constexpr uint16_t kVendor = kMouseVendor;
+    static constexpr std::array<uint16_t, kProductCount> kProducts = kMouseProducts;
 
     struct LogEntry {
         int64_t timeMs = 0;

@@ -7,7 +7,6 @@
 #include "device/hid/MouseInterfaces.h"
 
 namespace vexmo::hid {
-namespace {
 
 std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> result;
@@ -21,7 +20,6 @@ std::vector<std::string_view> words(std::string_view line) {
     return result;
 }
 
-// The whole word as a number in base 10 or 16 (hex may carry "0x"), within 0..max.
 std::optional<unsigned> number(std::string_view word, int base, unsigned max) {
     if (base == 16 && (word.starts_with("0x") || word.starts_with("0X"))) word.remove_prefix(2);
     unsigned value = 0;
@@ -31,6 +29,8 @@ std::optional<unsigned> number(std::string_view word, int base, unsigned max) {
     }
     return value;
 }
+
+namespace {
 
 std::string quoted(std::string_view word) {
     return "\"" + std::string(word) + "\"";

@@ -3,12 +3,19 @@
 // 2", "sensor 60"; codes and products in hex).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "device/hid/ControllableMouse.h"
 
 namespace vexmo::hid {
+
+// The blank-separated words of a command line.
+std::vector<std::string_view> words(std::string_view line);
+// The whole word as a number in base 10 or 16 (hex may carry "0x"), within 0..max.
+std::optional<unsigned> number(std::string_view word, int base, unsigned max);
 
 class VirtualMouseControl {
 public:

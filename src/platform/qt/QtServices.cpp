@@ -73,7 +73,8 @@ bool IsToken(const std::string& token) {
 // The token of an activation request line (empty without one); nullopt for any other line.
 std::optional<std::string> ActivationToken(const std::string& line) {
     if (!line.starts_with(kActivateRequest) || !line.ends_with('\n')) return std::nullopt;
-    const std::string rest = line.substr(kActivateRequest.size(), line.size() - kActivateRequest.size() - 1);
+    const std::string rest =
+        line.substr(kActivateRequest.size(), line.size() - kActivateRequest.size() - 1);
     if (rest.empty()) return std::string();
     if (rest.front() == ' ' && IsToken(rest.substr(1))) return rest.substr(1);
     return std::nullopt;
@@ -374,11 +375,7 @@ private:
 
     // Later instance: where the holder listens, as its record says; a holder that could not
     // write its record listens where this process would.
-    std::string ServerPath() const {
-        if (const auto record = lock_.holder(); record && !record->socketPath.empty())
-            return record->socketPath;
-        return PrivateFolder::Runtime().path() + "/" + socketName_;
-    }
+    std::string ServerPath() const { return HolderSocketPath(lock_.holder(), socketName_); }
 
     // Sends one line to the running instance; the last line it answers with.
     std::optional<std::string> Exchange(const std::string& line) const {

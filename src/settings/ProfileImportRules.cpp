@@ -62,46 +62,21 @@ struct NumberRule {
     Kind kind;
     long low;
     long high;
-    long fallback;  // for a text without a number: the factory value
     Rule rule;
 };
 
 constexpr NumberRule kNumberRules[] = {
-    {kDoubleClickSpeed, Kind::Range, 0, 10, 6, Rule::OtherValue},
-    {kPointerSpeed, Kind::Range, 0, 10, 5, Rule::OtherValue},
-    {kAccelerationEnable, Kind::Switch, 0, 1, 1, Rule::OtherValue},
-    {kScrollWheelSpeed, Kind::Range, 0, 9, 2, Rule::OtherValue},
-    {kScrollWheelPageEnable, Kind::Switch, 0, 1, 0, Rule::OtherValue},
-    {kXDpi, Kind::Range, 0, 6, 1, Rule::OtherValue},
-    {kMoveLightingOnOffMode, Kind::Switch, 0, 1, 0, Rule::OtherValue},
-    {kPowerDownTime, Kind::Range, kMinSleepMinutes, kMaxSleepMinutes, 6, Rule::SleepTime},
-    {kLiftDetectionHeight, Kind::LiftOff, 1, 2, 2, Rule::OtherValue},
-    {kKeyDebounce, Kind::Debounce, 0, 62, 12, Rule::OtherValue},
-    {kMotionWakeup, Kind::Switch, 0, 1, 1, Rule::OtherValue},
-};
-
-// The keys of the twenty named values, as a reset record has them.
-constexpr const char16_t* kKeys[kNamedValueCount] = {
-    u"ProfileName",
-    u"GameFile0",
-    u"GameFile1",
-    u"GameFile2",
-    u"DoubleClickSpeed",
-    u"PointerSpeed",
-    u"AccelerationEnable",
-    u"ScrollWheelSpeed",
-    u"ScrollWheelPageEnable",
-    u"TiltSpeed",
-    u"Sensitivity_X",
-    u"Sensitivity_Y",
-    u"XYSynchronous",
-    u"X_DPI",
-    u"Y_DPI",
-    u"MoveLightingOnOffMode",
-    u"PowerDownTime",
-    u"LiftDetectionHeight",
-    u"KeyDebounce",
-    u"MotionWakeup",
+    {kDoubleClickSpeed, Kind::Range, 0, 10, Rule::OtherValue},
+    {kPointerSpeed, Kind::Range, 0, 10, Rule::OtherValue},
+    {kAccelerationEnable, Kind::Switch, 0, 1, Rule::OtherValue},
+    {kScrollWheelSpeed, Kind::Range, 0, 9, Rule::OtherValue},
+    {kScrollWheelPageEnable, Kind::Switch, 0, 1, Rule::OtherValue},
+    {kXDpi, Kind::Range, 0, 6, Rule::OtherValue},
+    {kMoveLightingOnOffMode, Kind::Switch, 0, 1, Rule::OtherValue},
+    {kPowerDownTime, Kind::Range, kMinSleepMinutes, kMaxSleepMinutes, Rule::SleepTime},
+    {kLiftDetectionHeight, Kind::LiftOff, 1, 2, Rule::OtherValue},
+    {kKeyDebounce, Kind::Debounce, 0, 62, Rule::OtherValue},
+    {kMotionWakeup, Kind::Switch, 0, 1, Rule::OtherValue},
 };
 
 bool hasDigit(TextView text) {
@@ -127,11 +102,11 @@ long allowed(const NumberRule& rule, long read) {
 void checkNamedValues(ProfileRecord& record, Corrections& out) {
     // Keys are the writer's own; a file may have misspelt them, which changes no value.
     for (int i = 0; i < kNamedValueCount; ++i)
-        record.namedValues[static_cast<size_t>(i)].key = kKeys[i];
+        record.namedValues[static_cast<size_t>(i)].key = NamedValueKey(NamedValueIndex(i));
     for (const NumberRule& rule : kNumberRules) {
         const Text& text = record.value(rule.index);
         const bool number = hasDigit(text);
-        const long read = number ? record.number(rule.index) : rule.fallback;
+        const long read = number ? record.number(rule.index) : NamedValueFactoryNumber(rule.index);
         const long now = allowed(rule, read);
         if (!number || now != read) {
             std::string range = rule.kind == Kind::Range || rule.kind == Kind::Debounce
@@ -139,7 +114,7 @@ void checkNamedValues(ProfileRecord& record, Corrections& out) {
                                     : std::to_string(rule.low) + " or " + std::to_string(rule.high);
             if (rule.kind == Kind::Debounce) range = "an even number " + range;
             out.add(rule.rule,
-                    toUtf8(kKeys[rule.index]) + " " + quoted(text) + " is not " + range +
+                    toUtf8(NamedValueKey(rule.index)) + " " + quoted(text) + " is not " + range +
                         "; it is now " + std::to_string(now),
                     now);
         }

@@ -87,6 +87,14 @@ ButtonAssignment* ProfileRecord::button(int index) {
     return &buttons[static_cast<size_t>(index)];
 }
 
+Text NamedValueKey(NamedValueIndex index) {
+    return ascii(kNamedDefaults[index].first);
+}
+
+long NamedValueFactoryNumber(NamedValueIndex index) {
+    return parseDec(ascii(kNamedDefaults[index].second));
+}
+
 void ResetProfile(ProfileRecord& record, int slot, const LanguageTable& language,
                   uint16_t sensorId) {
     for (int i = 0; i < kNamedValueCount; ++i) {

@@ -99,6 +99,10 @@ struct ProfileRecord {
 };
 
 // Factory defaults; the slot number only chooses the default name.
+// A named value's key, and its factory value as a number (0 for the texts), as a reset gives them.
+Text NamedValueKey(NamedValueIndex index);
+long NamedValueFactoryNumber(NamedValueIndex index);
+
 void ResetProfile(ProfileRecord& record, int slot, const LanguageTable& language,
                   uint16_t sensorId);
 // DPI fields for the sensor; levels stay as they were for an unknown sensor.

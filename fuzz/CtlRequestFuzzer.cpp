@@ -25,12 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
     }
     // The answer the window gives, with a run that echoes the arguments back.
-    const std::string reply = vexmo::AnswerRequestLine(line, [](const vexmo::CtlRequest& r) {
-        vexmo::CtlResult result{vexmo::kCtlDone, {}, {}};
-        for (const std::string& arg : r.args)
+    vexmo::CtlResult result = vexmo::RequestRefusal(mismatch);
+    if (request) {
+        result = {vexmo::kCtlDone, {}, {}};
+        for (const std::string& arg : request->args)
             result.out += arg + "\n";
-        return result;
-    });
+    }
+    const std::string reply = vexmo::EncodeReply(result);
     if (reply.empty() || reply.back() != '\n' || reply.find('\n') != reply.size() - 1) std::abort();
     const auto answer = vexmo::DecodeReply(reply);
     if (!answer || (request.has_value() != (answer->code == vexmo::kCtlDone))) std::abort();
